@@ -120,13 +120,13 @@ std::vector<Profile> drawnProfiles(int n, std::mt19937& rng) {
         p.payKind = k <= 40 ? "0" : (k <= 60 ? "1" : "2");
         long long hourly = 0;
         if (p.payKind == "0") {
-            p.basePay = pick(180, 420) * 1000;
+            p.basePay = pick(180, 420) * 1000LL;
             hourly = p.basePay / 160;
         } else if (p.payKind == "1") {
-            p.basePay = pick(80, 150) * 100;
+            p.basePay = pick(80, 150) * 100LL;
             hourly = p.basePay / 8;
         } else {
-            p.basePay = pick(110, 180) * 10;
+            p.basePay = pick(110, 180) * 10LL;
             hourly = p.basePay;
         }
         p.age = pick(19, 69);
@@ -138,7 +138,7 @@ std::vector<Profile> drawnProfiles(int n, std::mt19937& rng) {
         p.transport = t <= 3 ? 0 : (t <= 7 ? pick(3, 10) * 100 : pick(5, 20) * 1000);
         if (pick(1, 10) <= 2) {
             p.allowance1Kind = "1";
-            p.allowance1 = pick(1, 5) * 5000;
+            p.allowance1 = pick(1, 5) * 5000LL;
         }
         if (pick(1, 10) <= 3) {
             p.allowance7Kind = pick(0, 1) ? "1" : "2";
@@ -286,7 +286,7 @@ long long writePunches(const std::filesystem::path& file, const std::vector<Prof
         const int w = rtl::dayOfWeek(d);
         if (w != 1 && w != 7) days.push_back(d);
     }
-    const long long lines = static_cast<long long>(days.size() * profiles.size());
+    const long long lines = static_cast<long long>(days.size()) * static_cast<long long>(profiles.size());
     // A clock-out missing: the recorder stamped the way in twice, so the
     // line's clock-out is its clock-in. Spread over the month.
     const long long step = missingClockOuts > 0 ? std::max<long long>(1, lines / missingClockOuts) : 0;
@@ -307,7 +307,7 @@ long long writePunches(const std::filesystem::path& file, const std::vector<Prof
                 ++missing;
             }
             ++line;
-            text += std::to_string(line) + "," + employeeCode(static_cast<long long>(e + 1)) + "," + quoted(p.name) +
+            text += std::to_string(line) + "," + employeeCode(static_cast<long long>(e) + 1) + "," + quoted(p.name) +
                     "," + p.category + "," + dateText + "," + kWeekday[rtl::dayOfWeek(days[d])] + ",出勤," +
                     c.shiftName + "," + clock(day.in) + ",,," + out + ",\r\n";
         }

@@ -99,7 +99,8 @@ LiteralImport literalPunchImport(const std::filesystem::path& database, const at
                 if (w < 0) w = 0;
                 const int u = category.unit, uph = 60 / u;
                 const int t = w / u;
-                const std::string worked = rtl::twoDigits(w / 60 % 100) + ":" + rtl::twoDigits((t - t / uph * uph) * u);
+                const std::string worked = rtl::twoDigits(w / 60 % 100) + ":" +
+                                           rtl::twoDigits(static_cast<std::int64_t>(t - t / uph * uph) * u);
                 ++r.statements;
                 c.execute(
                     "INSERT INTO kimu_tran (K_TANCOD,K_DATE,K_KNMKBN,K_INTIM,K_OUTTIM,K_SYUGYO,K_KINMU,K_TANJI) "

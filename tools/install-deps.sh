@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, when any is missing.
 # With --fuzz also clang and LLVM's tools (libFuzzer, the sanitizers and the
-# symbolizer of their reports), which only the fuzz build needs.
+# symbolizer of their reports), which only the fuzz build needs; with --tidy
+# clang-tidy, which only tools/tidy.sh needs.
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -9,10 +10,12 @@ packages=(
   libsqlite3-dev libzip-dev mdbtools-dev mdbtools
   fonts-ipafont-gothic fonts-ipafont-mincho poppler-utils poppler-data
   googletest libgtest-dev
+  clang-format
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang llvm)
-fi
+case "${1:-}" in
+--fuzz) packages+=(clang llvm) ;;
+--tidy) packages+=(clang-tidy) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -71,7 +71,7 @@ bool FileRegionalStore::remove(const std::string& name) {
 
 bool FileRegionalStore::save() {
     std::vector<std::string> lines;
-    for (const auto& [name, value] : values_) lines.push_back(name + "=" + value);
+    for (const auto& [name, value] : values_) lines.push_back(std::string(name).append("=").append(value));
     try {
         rtl::writeLines(path_, lines, "\n");
     } catch (const rtl::FileError&) {

@@ -13,7 +13,7 @@ std::string readOrCreateSettings(const std::string& workDir,
     std::error_code ec;
     if (std::filesystem::exists(settings, ec) || ec) return rtl::readFirstLine(settings);
 
-    const std::string database = (std::filesystem::path(workDir) / DefaultDatabaseName).string();
+    std::string database = (std::filesystem::path(workDir) / DefaultDatabaseName).string();
     if (!std::filesystem::exists(database, ec) && createDatabase) createDatabase(database);
     rtl::writeLines(settings, {database});
     return database;

@@ -74,7 +74,7 @@ std::string readPrintLayout(TDataModule1& dm) {
     q.sql() << "SELECT * FROM sys_mas"
             << "WHERE SYS_CD = '1'";
     q.open();
-    const std::string value = q.fieldByName("PRT_FLG").asString();
+    std::string value = q.fieldByName("PRT_FLG").asString();
     q.close();
     return value;
 }

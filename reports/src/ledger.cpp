@@ -261,7 +261,7 @@ std::string ensureLedgerTemplate(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::path(folder) / LedgerTemplateName;
     if (std::filesystem::exists(path)) return path.string();
     QFile resource(QStringLiteral(":/templates/Kyuyo_daicho.xlsx"));
-    const std::string target = path.string();
+    std::string target = path.string();
     if (!resource.open(QIODevice::ReadOnly)) throw rtl::FileError(rtl::msg::cannotReadFile(target), target);
     const QByteArray bytes = resource.readAll();
     QFile out(QString::fromStdString(target));

@@ -110,7 +110,8 @@ TEST_F(JetSql, CIntIsThirtyTwoBitHalfEvenAndStrict) {
         EXPECT_EQ(conn_.scalar("SELECT CInt(?)", {c.in}).integer(), c.out) << c.in.toString();
         EXPECT_EQ(db::cInt(c.in), c.out);
     }
-    for (db::Value bad : {db::Value("abc"), db::Value(""), db::Value("2147483648"), db::Value("12a"), db::Value()}) {
+    for (const db::Value& bad :
+         {db::Value("abc"), db::Value(""), db::Value("2147483648"), db::Value("12a"), db::Value()}) {
         EXPECT_THROW(conn_.scalar("SELECT CInt(?)", {bad}), rtl::DatabaseError) << bad.toString();
         EXPECT_THROW(db::cInt(bad), rtl::ConversionError);
     }

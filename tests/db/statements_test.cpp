@@ -8,7 +8,7 @@ namespace {
 
 std::string seq(const std::string& prefix, int from, int to, const std::string& type) {
     std::string r;
-    for (int i = from; i <= to; ++i) r += ", " + prefix + std::to_string(i) + " " + type;
+    for (int i = from; i <= to; ++i) r.append(", ").append(prefix).append(std::to_string(i)).append(" ").append(type);
     return r;
 }
 
@@ -27,7 +27,8 @@ protected:
             "M_TANMEI Varchar(20)";
         for (int i = 0; i <= 9; ++i) {
             const std::string n = std::to_string(i);
-            minus += ", M_DATNO_" + n + " SmallInt, M_DAT_" + n + " Varchar(40), M_KING_" + n + " Integer";
+            minus.append(", M_DATNO_").append(n).append(" SmallInt, M_DAT_").append(n);
+            minus.append(" Varchar(40), M_KING_").append(n).append(" Integer");
         }
         minus += ", M_GKING Integer, M_KYUYO Integer, M_FURI_KG Integer";
         const std::string ddl[] = {
@@ -35,6 +36,7 @@ protected:
                 text50({"月", "日", "時", "分", "秒", "IDコード", "入退", "異例コード", "CR"}) + ")",
             "Create Table 個人 (" + text50({"NO", "社員番号", "氏名", "カード番号", "区分", "対象"}) + ")",
             "Create Table 区分 (" + text50({"区分", "就業開始時刻", "就業終了時刻"}) + ")",
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over three lines
             "Create Table emp_tanka\r\n(E_NO Integer, E_TANCOD Varchar(10), E_NAME Varchar(20), E_CARDNO Varchar(10), "
             "E_JOBKBN Varchar(2), E_DROPKBN Char(2), E_BARTH DATETIME, E_PAYKBN CHAR(1), E_REST_YN CHAR(1), "
             "E_REST_NN INTEGER, E_GKING_K9 INTEGER)",

@@ -58,7 +58,7 @@ std::string hhmm(long long minutes) {
 
 void roundingHelpers(fuzz::Input& in) {
     const long long minutes = in.take<int32_t>() % 10000000;
-    const int unit = in.take<int8_t>();
+    const int unit = static_cast<unsigned char>(in.take<int8_t>()) - 128;
     const int r = roundToUnit(static_cast<int>(minutes), unit);
     const long long want = minutes <= 0 ? 0 : unit <= 1 ? minutes : roundHalfEven(minutes, unit) * unit;
     fuzz::check(r == want, "roundToUnit(" + std::to_string(minutes) + ", " + std::to_string(unit) +
@@ -147,7 +147,7 @@ void oneDay(fuzz::Input& in) {
     long long a = inMinute, b = outMinute;
     const bool nightShift = c.shiftStart > 18 * 60 && c.shiftStart <= 24 * 60 && c.shiftEnd >= 24 * 60;
     fuzz::check(nightShift == c.nightShift(), "nightShift()");
-    if (nightShift && a >= 0 && a < 7 * 60) {
+    if (nightShift && a >= 0 && a < 7LL * 60) {
         a += 1440;
         b += 1440;
     }
@@ -270,7 +270,7 @@ void pairing(fuzz::Input& in) {
         if (p.inOut == "0") ++clockIns;
         const rtl::TDateTime date = rtl::encodeDate(2026, month, day);
         if (p.inOut == "1")
-            ++outs[p.card][static_cast<long long>(date - rtl::encodeDate(2026, 4, 1)) * 1440 + hour * 60 + minute];
+            ++outs[p.card][static_cast<long long>(date - rtl::encodeDate(2026, 4, 1)) * 1440 + hour * 60LL + minute];
         punches.push_back(std::move(p));
     }
 

@@ -2,6 +2,7 @@
 // arithmetic. Each conversion must agree with its throwing twin and read its
 // own output back; numbers must be the nearest double (checked against the C
 // library); every arithmetic call on any value returns or raises rtl::Error.
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -44,7 +45,7 @@ bool floatGrammar(const std::string& t) {
     return i == t.size();
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 template <typename F>
 void mayRaise(F&& f) {

@@ -32,6 +32,7 @@ TEST_F(Jet3File, ReadsCp932TextAsUtf8) {
     EXPECT_EQ(reader.jetVersion(), 3);
     const auto tables = jet3Tables();
     std::vector<std::string> names;
+    names.reserve(tables.size());
     for (const auto& t : tables) names.push_back(t.name);
     EXPECT_EQ(reader.tableNames(), names);
     for (const auto& t : tables) {

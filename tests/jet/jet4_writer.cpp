@@ -543,6 +543,7 @@ namespace {
 std::vector<std::uint8_t> image(const Format& f, const std::vector<TextTable>& tables, TextStorage storage,
                                 std::uint32_t pageKey) {
     std::vector<Table> users;
+    users.reserve(tables.size());
     for (const TextTable& t : tables) users.push_back(userTable(f, t, storage));
 
     // Pages: 0 header, 1 global usage map, 2 catalog definition, then the

@@ -22,6 +22,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 std::vector<std::string> names(const std::vector<TextTable>& tables) {
     std::vector<std::string> out;
+    out.reserve(tables.size());
     for (const auto& t : tables) out.push_back(t.name);
     return out;
 }
@@ -87,7 +88,7 @@ TEST(JetReader, EncodedDatabaseReads) {
     writeJet4(file, recorderTables(), TextStorage::Compressed, 0x5a17c3e9);
     const std::vector<char> bytes = readBytes(file);
     ASSERT_EQ(bytes.size(), jet4Image(recorderTables(), TextStorage::Compressed).size());
-    ASSERT_NE(bytes[2 * 4096], 0x02) << "the catalog's definition page is not encoded";
+    ASSERT_NE(bytes[std::size_t{2} * 4096], 0x02) << "the catalog's definition page is not encoded";
     Reader reader(file);
     for (const auto& t : recorderTables()) {
         SCOPED_TRACE(t.name);
@@ -135,6 +136,7 @@ TEST(JetReader, TableSpanningManyPagesReadsInOrder) {
 TEST(JetReader, CatalogSpanningSeveralPagesListsEveryTable) {
     TempDir dir;
     std::vector<TextTable> tables;
+    tables.reserve(100);
     for (int i = 0; i < 100; ++i)
         tables.push_back({"勤怠データ" + std::to_string(i),
                           {"IDコード", "氏名"},

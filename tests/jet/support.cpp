@@ -113,6 +113,7 @@ std::vector<std::vector<std::string>> asExported(const Reader::Table& table) {
     std::vector<std::vector<std::string>> out{table.columns};
     for (const auto& row : table.rows) {
         std::vector<std::string> line;
+        line.reserve(row.size());
         for (const auto& v : row) line.push_back(v.value_or(""));
         out.push_back(line);
     }

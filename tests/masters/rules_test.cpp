@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmployeeKeys,
 
 TEST(EmployeeKeys, MessagesNameTheNumber) {
     EXPECT_NE(masters::employeeKeyProblem(42, std::string_view("43"))->find("42"), std::string::npos);
-    EXPECT_NE(masters::duplicateEmployeeNumberMessage(7).find("7"), std::string::npos);
+    EXPECT_NE(masters::duplicateEmployeeNumberMessage(7).find('7'), std::string::npos);
 }
 
 TEST(ClosingDay, EmptyOrADayOfTheMonth) {

@@ -35,7 +35,7 @@ Document sample(int pages, QStringList header = {QStringLiteral("氏名"), QStri
         page.boxes.push_back({{15, 15, 100, 30}, 0.2});
         d.pages.push_back(page);
     }
-    d.csvHeader = header;
+    d.csvHeader = std::move(header);
     return d;
 }
 

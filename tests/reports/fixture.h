@@ -50,7 +50,7 @@ protected:
                {{"E_NO", no}, {"E_TANCOD", rtl::fromQString(QString::asprintf("%06d", no))}, {"E_NAME", name}});
     }
     // A pay record: every amount 0 unless given.
-    void payRecord(const std::string& key, int code, Cells cells = {}) {
+    void payRecord(const std::string& key, int code, const Cells& cells = {}) {
         Cells row = {{"S_SEQNO", 1}, {"S_TANCOD", code}, {"S_DATE", key}, {"S_DAYS", 20}, {"S_KINMU", 9600}};
         for (const char* c :
              {"S_BASKING", "S_HAYZAN", "S_HAYKING", "S_FUTZAN", "S_FUTKING", "S_SINZAN", "S_SINKING", "S_KYUSYU",
@@ -59,7 +59,7 @@ protected:
               "S_SKING3",  "S_HOKEN",  "S_HOKENK",  "S_KOYOU",  "S_NENKIN",  "S_KIKIN",  "S_SHAHO",   "S_MEAT_K",
               "S_KOTUHI",  "S_HOJYO",  "S_ZEI_G",   "S_ZEI_K",  "S_TOTALS",  "S_TOTALT"})
             row[c] = 0;
-        for (auto& [k, v] : cells) row[k] = v;
+        for (const auto& [k, v] : cells) row[k] = v;
         insert("sum_tran", row);
     }
 

@@ -82,7 +82,7 @@ std::string Book::sheetPart(const std::string& sheet) const {
     for (const QDomElement& s : childList(sheets, "sheet"))
         if (str(s.attribute("name")) == sheet) {
             const std::string target = workbookRelationships().at(str(s.attribute("r:id")));
-            return target.rfind("/", 0) == 0 ? target.substr(1) : "xl/" + target;
+            return target.rfind('/', 0) == 0 ? target.substr(1) : "xl/" + target;
         }
     throw std::runtime_error("no sheet " + sheet);
 }

@@ -20,6 +20,7 @@ TEST(TopLevelWindow, NewestVisibleThenNewestAliveAndNeverAFreedOne) {
     // Enough windows of one name that the order of Qt's own list cannot pass
     // for the order of creation by chance.
     std::vector<std::unique_ptr<Form>> forms;
+    forms.reserve(6);
     for (int i = 0; i < 6; ++i) forms.push_back(std::make_unique<Form>(QStringLiteral("frmSame")));
     Form other(QStringLiteral("frmOther"));
     QWidget plain;  // a top-level widget that is no form

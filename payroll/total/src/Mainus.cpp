@@ -320,7 +320,7 @@ void TfrmMainus::Act_SG_ReadExecute() {
         setGridRows(rows, static_cast<int>(rows.size()) + 1);
     } catch (const rtl::ListIndexError&) {
         // The rows before the short line stay; the row count does not change.
-        payrecord::ItemGrid shown = partial;
+        const payrecord::ItemGrid& shown = partial;
         setGridRows(shown, std::max<int>(StringGrid1->rowCount(), static_cast<int>(shown.size())));
         throw;
     }

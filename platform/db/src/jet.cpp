@@ -495,7 +495,8 @@ std::vector<std::string> sqliteKindTriggers(const std::string& table, const std:
         if (!when.empty()) when += " OR ";
         when += std::string("typeof(NEW.") + q + ")='" + from + "'";
         if (!set.empty()) set += ", ";
-        set += q + " = CASE WHEN typeof(" + q + ")='" + from + "' THEN " + fn + "(" + q + ") ELSE " + q + " END";
+        set.append(q).append(" = CASE WHEN typeof(").append(q).append(")='").append(from).append("' THEN ");
+        set.append(fn).append("(").append(q).append(") ELSE ").append(q).append(" END");
     }
     if (set.empty()) return out;
     const std::string body =

@@ -61,7 +61,7 @@ long long Query::execSQL() {
 
 std::string Query::selectSql(Params& params) const {
     params = params_;
-    const std::string text = sqlText();
+    std::string text = sqlText();
     if (rtl::trimView(text).empty()) throw rtl::DatabaseError("データセット '" + name() + "' の SQL 文が空です。");
     return text;
 }

@@ -165,9 +165,9 @@ struct Reader::Impl {
         if (p.empty() || p[0] != MDB_PAGE_DATA) return false;
         const std::size_t rowCountAt = mdb->fmt->row_count_offset;
         const std::uint32_t rows = le16(p, rowCountAt);
-        if (row >= rows || rowCountAt + 2 + 2 * (row + 1) > p.size()) return false;
-        const std::uint32_t start = le16(p, rowCountAt + 2 + 2 * row) & 0x1fff;
-        const std::uint32_t end = row == 0 ? layout.pageSize : le16(p, rowCountAt + 2 * row) & 0x1fff;
+        if (row >= rows || rowCountAt + 2 + 2 * (std::size_t{row} + 1) > p.size()) return false;
+        const std::uint32_t start = le16(p, rowCountAt + 2 + 2 * std::size_t{row}) & 0x1fff;
+        const std::uint32_t end = row == 0 ? layout.pageSize : le16(p, rowCountAt + 2 * std::size_t{row}) & 0x1fff;
         if (start >= end || end > layout.pageSize || end - start < 5) return false;
         switch (p[start]) {
         case 0: return true;

@@ -72,7 +72,7 @@ QDomElement makeElement(QDomDocument& doc, const QDomElement& parent, const QStr
 QString relIdAttribute(const QDomElement& e) {
     const QDomNamedNodeMap attrs = e.attributes();
     for (int i = 0; i < attrs.count(); ++i) {
-        const QString name = attrs.item(i).nodeName();
+        QString name = attrs.item(i).nodeName();
         if (name.endsWith(QStringLiteral(":id"))) return name;
     }
     return {};
@@ -265,14 +265,14 @@ void Workbook::Impl::dropCalcChain() {
     const std::string relsPart = workbookRelsPart();
     if (!findPart(relsPart)) return;
     QDomElement rels = root(relsPart);
-    for (QDomElement r : children(rels, QStringLiteral("Relationship"))) {
+    for (const QDomElement& r : children(rels, QStringLiteral("Relationship"))) {
         if (r.attribute(QStringLiteral("Type")) != QLatin1String(kCalcChainType)) continue;
         const std::string target = resolveTarget(workbookPart, s(r.attribute(QStringLiteral("Target"))));
         rels.removeChild(r);
         std::erase_if(parts, [&](const Part& p) { return p.name == target; });
         docs.erase(target);
         QDomElement types = root(kContentTypesPart);
-        for (QDomElement o : children(types, QStringLiteral("Override")))
+        for (const QDomElement& o : children(types, QStringLiteral("Override")))
             if (o.attribute(QStringLiteral("PartName")) == q("/" + target)) types.removeChild(o);
     }
 }
@@ -490,7 +490,7 @@ void Workbook::Impl::setCell(const std::string& sheetName, const std::string& ad
     // The row, in row order.
     QDomElement row;
     int implied = 0;
-    for (QDomElement r : children(data, QStringLiteral("row"))) {
+    for (const QDomElement& r : children(data, QStringLiteral("row"))) {
         const int n = intAttribute(r, QStringLiteral("r"), implied + 1);
         implied = n;
         if (n == ref.row) {
@@ -514,7 +514,7 @@ void Workbook::Impl::setCell(const std::string& sheetName, const std::string& ad
     // The cell, in column order.
     QDomElement cell;
     int impliedColumn = 0;
-    for (QDomElement c : children(row, QStringLiteral("c"))) {
+    for (const QDomElement& c : children(row, QStringLiteral("c"))) {
         const int column = c.hasAttribute(QStringLiteral("r")) ? parseCell(s(c.attribute(QStringLiteral("r")))).column
                                                                : impliedColumn + 1;
         impliedColumn = column;

@@ -32,11 +32,11 @@ void leaveGuard() {
     if (!guardLevels.empty()) guardLevels.pop_back();
 }
 
-void reportException(std::exception_ptr error) noexcept { reportError(error); }
+void reportException(const std::exception_ptr& error) noexcept { reportError(error); }
 
 }  // namespace detail
 
-void reportError(std::exception_ptr error) noexcept {
+void reportError(const std::exception_ptr& error) noexcept {
     if (!error) return;
     try {
         try {

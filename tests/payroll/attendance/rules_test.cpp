@@ -14,10 +14,10 @@ namespace {
 rtl::TDateTime day(int y, int m, int d) { return rtl::encodeDate(y, m, d); }
 rtl::TDateTime at(int y, int m, int d, int h, int mi, int s = 0) { return rtl::encodeDateTime(y, m, d, h, mi, s); }
 
-WorkCategory category(std::map<std::string, std::string> texts) {
+WorkCategory category(const std::map<std::string, std::string>& texts) {
     std::map<std::string, std::string> row = {
         {"就業開始時刻", "09:00"}, {"就業終了時刻", "18:00"}, {"就業丸め単位", "15"}};
-    for (auto& [k, v] : texts) row[k] = v;
+    for (const auto& [k, v] : texts) row[k] = v;
     return readCategory("01", row);
 }
 

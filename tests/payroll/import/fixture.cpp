@@ -59,7 +59,7 @@ std::filesystem::path ImportFolder::writeCsv(const std::string& name, const std:
     for (const std::string& l : lines) text += l + "\r\n";
     if (encoding == Encoding::Cp932) text = rtl::utf8ToCp932(text);
     if (encoding == Encoding::Utf16) text = utf16le(text);
-    const std::filesystem::path p = dir / name;
+    std::filesystem::path p = dir / name;
     std::ofstream out(p, std::ios::binary);
     out << text;
     return p;
@@ -68,7 +68,7 @@ std::filesystem::path ImportFolder::writeCsv(const std::string& name, const std:
 std::filesystem::path ImportFolder::writeJet(const std::string& name,
                                              const std::vector<jet::testing::TextTable>& tables,
                                              jet::testing::TextStorage storage) {
-    const std::filesystem::path p = dir / name;
+    std::filesystem::path p = dir / name;
     jet::testing::writeJet4(p, tables, storage);
     return p;
 }

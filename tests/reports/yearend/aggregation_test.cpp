@@ -68,7 +68,7 @@ TEST_F(Aggregation, AYearOfTwelveMonthsAndTwoBonuses) {
 
     const struct {
         const char* column;
-        long long expected;
+        int expected;
     } employee1[] = {
         {"kinmu", 12 * 20},
         {"mid_kinmu", 12 * 9600},

@@ -75,8 +75,8 @@ protected:
     rtl::ScopedTestClock clock{rtl::encodeDateTime(2024, 5, 20, 9, 0, 0)};
 };
 
-constexpr long long kPay = 12 * 250000 + 400000;
-constexpr long long kSocial = 12 * 30000;
+constexpr int kPay = 12 * 250000 + 400000;
+constexpr int kSocial = 12 * 30000;
 
 TEST_F(YearEndWindow, TheYearsDataIsBuiltAfterTheQuestion) {
     EXPECT_EQ(main->EditYYS->text(), QStringLiteral("2023"));

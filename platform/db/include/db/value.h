@@ -52,7 +52,9 @@ private:
 // unnamed parameter binds the n-th "?"); a name binds ":name", "@name" or
 // "$name" (give it with or without the leading character).
 struct Param {
+    // The constraint keeps Param itself out, so copy and move stay as they are.
     template <class T>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload)
     requires(!std::is_same_v<std::decay_t<T>, Param> && std::is_constructible_v<Value, T>) Param(T&& v)
         : value(std::forward<T>(v)) {}
     Param(std::string n, Value v) : name(std::move(n)), value(std::move(v)) {}

@@ -23,7 +23,7 @@ namespace detail {
 // the matching popGuard() removes.
 bool enterGuard();
 void leaveGuard();
-void reportException(std::exception_ptr error) noexcept;
+void reportException(const std::exception_ptr& error) noexcept;
 }  // namespace detail
 
 // Runs f and reports whatever it raises: true when it completed, false when
@@ -56,7 +56,7 @@ bool guard(F&& f) {
 }
 
 // Shows the error box for an error caught elsewhere (same texts as guard).
-void reportError(std::exception_ptr error) noexcept;
+void reportError(const std::exception_ptr& error) noexcept;
 
 // Connects a signal to a handler that runs inside the guard. The handler may
 // take the signal's arguments or none.
@@ -64,9 +64,11 @@ template <class Sender, class Signal, class F>
 QMetaObject::Connection on(Sender* sender, Signal signal, QObject* context, F handler) {
     return QObject::connect(sender, signal, context, [h = std::move(handler)](auto&&... args) {
         guard([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+            if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
                 std::invoke(h, std::forward<decltype(args)>(args)...);
-            else std::invoke(h);
+            // Qt may instantiate the body for argument lists it then rejects;
+            // such an instantiation must compile, and is never called.
+            else if constexpr (std::is_invocable_v<const F&>) std::invoke(h);
         });
     });
 }
