@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libsqlite3-dev libzip-dev mdbtools-dev mdbtools
   fonts-ipafont-gothic fonts-ipafont-mincho poppler-utils poppler-data
-  googletest libgtest-dev
+  googletest libgtest-dev locales
   clang-format
 )
 case "${1:-}" in

@@ -7,7 +7,10 @@
 #include <QStandardPaths>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "reports/ledger.h"
 #include "rtl/datetime.h"
@@ -129,22 +132,26 @@ TEST(LedgerCells, WeeklyRecordsAddUpInTheirMonth) {
 }
 
 // The desktop's locale may write decimals with a comma (the application
-// takes it over at start); the hours keep their fraction all the same.
+// takes it over at start); the hours keep their fraction all the same. The
+// build makes de_DE.UTF-8 in its own folder, so the test needs no locale of
+// the machine's.
 TEST(LedgerCells, HoursKeepTheirFractionUnderACommaLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma = name;
-            break;
-        }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::optional<std::string> savedPath = oldPath ? std::optional<std::string>(oldPath) : std::nullopt;
+    setenv("LOCPATH", TALLYRA_COMMA_LOCALES, 1);
+    const bool haveComma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    const bool commaMark = haveComma && std::localeconv()->decimal_point[0] == ',';
     PayRecord r;
     r.key = "24/04";
     r.workMinutes = 185;
-    const EmployeeLedger l = employeeLedger({}, {r}, {}, kAprToDec);
+    const EmployeeLedger l = haveComma ? employeeLedger({}, {r}, {}, kAprToDec) : EmployeeLedger{};
     std::setlocale(LC_NUMERIC, before.c_str());
-    EXPECT_DOUBLE_EQ(numberAt(l, "I9"), 3.08) << comma;
+    if (savedPath) setenv("LOCPATH", savedPath->c_str(), 1);
+    else unsetenv("LOCPATH");
+    ASSERT_TRUE(haveComma) << "the locale built into " << TALLYRA_COMMA_LOCALES << " did not load";
+    ASSERT_TRUE(commaMark) << "de_DE.UTF-8 does not write decimals with a comma";
+    EXPECT_DOUBLE_EQ(numberAt(l, "I9"), 3.08);  // 185 minutes
 }
 
 // ---------------------------------------------------------------- the workbook

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::Application app(argc, argv);
+    // Resolved before the working folder changes below, so a relative folder
+    // means the one the command was started in.
+    const QDir out(QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[1])));
     rtl::ScopedTestClock clock(rtl::encodeDateTime(2026, 5, 10, 9, 0, 0));
     ui::ScriptedDialogs dialogs;
     QTemporaryDir dir;
@@ -69,11 +73,13 @@ int main(int argc, char** argv) {
     std::unique_ptr<TDlgCalcTime> calcTime(ui::createForm<TDlgCalcTime>());
     std::unique_ptr<TDlgCalcCount> calcCount(ui::createForm<TDlgCalcCount>());
 
-    const QString out = QString::fromLocal8Bit(argv[1]);
     int rc = 0;
     auto save = [&](QWidget* w, const char* file) {
         app.processEvents();
-        if (!w->grab().save(out + "/" + QString::fromLatin1(file))) rc = 1;
+        const QString path = out.filePath(QString::fromLatin1(file));
+        if (w->grab().save(path)) return;
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        rc = 1;
     };
     {
         std::unique_ptr<TfrmTotal> total(ui::createForm<TfrmTotal>());
