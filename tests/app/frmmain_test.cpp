@@ -507,6 +507,33 @@ TEST_F(MainWindow, PayCommandsOpenThePayWindowsWithTheirDialogs) {
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("\n").toStdString();
 }
 
+// A pay window opened on a month without records, its first field entered
+// as a user's window has it, then left through a hub command: no question,
+// no blank record ("給与台帳印刷" then still says there is no data).
+TEST_F(MainWindow, PayWindowsOnAnEmptyMonthLeaveNoRecordBehind) {
+    deliverDatabase();
+    sql("INSERT INTO emp_tanka (E_NO, E_TANCOD, E_NAME, E_JOBKBN, E_DROPKBN) VALUES (1, '000001', '社員1', '01', '1')");
+    app::registerSubWindows();
+    TfrmMain& w = start();
+    auto enterFirstField = [&](const char* form) {
+        auto* window = qobject_cast<QWidget*>(ref(form));
+        ASSERT_TRUE(window) << form;
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 2000));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "DBEdit3");  // the record key
+    };
+    w.btnKyuyo->click();
+    enterFirstField("frmTotal");
+    w.btnShoyo->click();  // frees the monthly window
+    enterFirstField("frmTotalB");
+    w.btnKyuyo->click();  // frees the bonus window
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("\n").toStdString();
+    db::Connection c(spath("Wendrasol.mdb"));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran").integer(), 0);
+}
+
 TEST_F(MainWindow, ANameThatMatchesNoGroupFreesNothing) {
     stub("frmJob_kbn");
     TfrmMain& w = create();

@@ -3,11 +3,13 @@
 // types them), so the exact result of every product is known: insurance by
 // rate is Round(P × rate / 1000) half to even, a fixed amount is that amount
 // on both sides, the withholding tax is the band's amount (plus the rate on
-// the part above the band's lower end, or the rate alone below the low
-// threshold), the bonus tax by rate X × rate / 100 truncated (rounded half
-// to even for 乙). The first byte chooses the computation; the last one
-// checks that any record reconciles: grossPay + transport + subsidy −
-// totalDeductions = netPay. Amounts are 32-bit, as the database stores them.
+// the part above the band's lower end in every band but the first, or the
+// rate alone below the low threshold; the daily table per day of the
+// period, times the days), the bonus tax by rate X × rate / 100 truncated
+// (rounded half to even for 乙). The first byte chooses the computation; the
+// last one checks that any record reconciles: grossPay + transport +
+// subsidy − totalDeductions = netPay. Amounts are 32-bit, as the database
+// stores them.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -165,21 +167,26 @@ void withholding(fuzz::Input& in) {
     const bool daily = in.flag();
     const int column = in.byte() % 11;
     const Yen x = in.take<uint32_t>() % 3000000;
-    const Yen got = withholdingTax(table, x, column, daily);
+    // The daily table is looked up per day of a period of up to 31 days.
+    const Yen days = daily ? 1 + in.byte() % 31 : 1;
+    const Yen got = withholdingTax(table, x, column, daily, days);
+    const Yen key = x / days;
     I128 want = 0;
     for (size_t i = 0; i < table.size(); ++i) {
         const TaxBand& b = table[i];
-        if (b.lower > x || b.upper <= x) continue;
+        if (b.lower > key || b.upper <= key) continue;
         const Rate& r = overBits[i];
         want = column <= 9 && b.tax[column] > 0 ? b.tax[column] : 0;
-        if (r.units > 0 && x > (daily ? 30000 : 300000))
-            want += divide(static_cast<I128>(x - b.lower) * r.units, pow10(r.places) * 100, Mode::Truncate);
-        if (r.units > 0 && x < (daily ? 5000 : 100000))
-            want = column == 8 ? divide(static_cast<I128>(x) * r.units, pow10(r.places) * 100, Mode::HalfEven) : 0;
+        if (r.units > 0 && i > 0)
+            want += divide(static_cast<I128>(key - b.lower) * r.units, pow10(r.places) * 100, Mode::Truncate);
+        if (r.units > 0 && key < (daily ? 5000 : 100000))
+            want = column == 8 ? divide(static_cast<I128>(key) * r.units, pow10(r.places) * 100, Mode::HalfEven) : 0;
         break;
     }
-    fuzz::check(got == want, "withholding tax of " + std::to_string(x) + " in column " + std::to_string(column) + ": " +
-                                 std::to_string(got) + ", want " + str(want));
+    want *= days;
+    fuzz::check(got == want, "withholding tax of " + std::to_string(x) + " over " + std::to_string(days) +
+                                 " days in column " + std::to_string(column) + ": " + std::to_string(got) + ", want " +
+                                 str(want));
 }
 
 void bonus(fuzz::Input& in) {

@@ -1,5 +1,7 @@
 #include "payrecord/actions.h"
 
+#include "data/queries.h"
+#include "period/payperiod.h"
 #include "rtl/convert.h"
 #include "rtl/strings.h"
 
@@ -89,12 +91,14 @@ WorkingMaster kingSet(db::Connection& c, db::Dataset& s, const WorkingMaster& ma
     return month;
 }
 
-Yen getK(db::Dataset& s, const WorkingMaster& m, const PayContext& ctx, rtl::TDateTime today) {
+Yen getK(db::Dataset& s, const WorkingMaster& m, const PayContext& ctx, PeriodDays days, rtl::TDateTime today) {
+    if (m.weekly() && (!days || *days < 1)) throw RecordError(BadPeriodMessage);
     const PayRow row = readPayRow(s);
     const Yen g = taxableGross(row, ctx.flags);
     const Insurance ins = monthlyInsurance(m, ctx.rates, g + row.kotuhi, today);
     const Yen x = g - ins.employeeTotal();
-    const Yen tax = withholdingTax(m.weekly() ? ctx.dailyTable : ctx.monthlyTable, x, m.taxColumn, m.weekly());
+    const Yen tax = m.weekly() ? withholdingTax(ctx.dailyTable, x, m.taxColumn, true, *days)
+                               : withholdingTax(ctx.monthlyTable, x, m.taxColumn, false);
     editRow(s);
     put(s, "S_TOTALS", grossPay(row, ctx.flags));
     put(s, "S_ZEI_G", tax);
@@ -145,7 +149,8 @@ BonusTax bonusGetK(db::Dataset& s, const WorkingMaster& m, const PayContext& ctx
     const PayRow row = readPayRow(s);
     const Yen g = taxableGross(row, ctx.flags);
     const Yen standard = standardBonus(g);
-    const Insurance ins = bonusInsurance(m, ctx.rates, standard + row.kotuhi, today);
+    // A row that pays no bonus owes no premium, whatever its transport.
+    const Insurance ins = g > 0 ? bonusInsurance(m, ctx.rates, standard + row.kotuhi, today) : Insurance{};
     const BonusTax tax = bonusTax(g - ins.employeeTotal(), m.taxColumn, previousPay, ctx.bonusRates, ctx.monthlyTable);
     editRow(s);
     put(s, "S_TOTALS", standard);
@@ -202,13 +207,15 @@ BatchResult eachRow(db::Connection& c, db::Dataset& s, Step&& step) {
 
 }  // namespace
 
-BatchResult calculateMonthRows(db::Connection& c, db::Dataset& s, rtl::TDateTime today) {
+BatchResult calculateMonthRows(db::Connection& c, db::Dataset& s, PeriodDays days, rtl::TDateTime today) {
     const PayContext ctx = readPayContext(c);
     return eachRow(c, s, [&] {
         const WorkingMaster m = masterOrBlank(c, s);
+        // Refused before anything is written, so the row stays as it was.
+        if (m.weekly() && !days) throw RecordError(BadPeriodMessage);
         kingSet(c, s, m, true);
         // The taxes take the employee's own values, not the month's amounts.
-        getK(s, m, ctx, today);
+        getK(s, m, ctx, days, today);
         total(s, ctx);
         nullSet(s);
     });
@@ -236,9 +243,23 @@ void showRecords(db::Dataset& s, const std::string& key) {
     if (!s.active()) s.open();
 }
 
-BatchResult calculateMonth(data::TDataModule1& dm, const std::string& key, rtl::TDateTime today) {
+BatchResult calculateMonth(data::TDataModule1& dm, const std::string& key, PeriodDays days, rtl::TDateTime today) {
     showRecords(dm.sum_tran, key);
-    return calculateMonthRows(dm.ADOConnection1, dm.sum_tran, today);
+    return calculateMonthRows(dm.ADOConnection1, dm.sum_tran, days, today);
+}
+
+BatchResult calculateMonth(data::TDataModule1& dm, const std::string& key, rtl::TDateTime today) {
+    PeriodDays days;
+    if (key.size() == 5 && key[2] == '/') {
+        try {
+            const period::PayPeriod p =
+                period::monthlyPayPeriod(key.substr(0, 2), key.substr(3, 2), data::readClosingDay(dm));
+            days = period::periodDayCount(p.first, p.last);
+        } catch (const rtl::ConversionError&) {
+            // No period: only weekly or daily staff need one, and they are refused.
+        }
+    }
+    return calculateMonth(dm, key, days, today);
 }
 
 BatchResult calculateBonus(data::TDataModule1& dm, const std::string& key, const std::string& monthsText, int payYear,

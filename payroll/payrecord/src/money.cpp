@@ -138,7 +138,7 @@ Yen amountByKind(std::string_view kind, Yen unit, Yen days) {
     return unit;
 }
 
-Yen transportFor(Yen kotuhi, Yen days) { return kotuhi < 1200 ? kotuhi * days : kotuhi; }
+Yen transportFor(Yen kotuhi, Yen days) { return kotuhi < DailyTransportBelow ? kotuhi * days : kotuhi; }
 
 MonthAmounts monthAmounts(const WorkingMaster& m, Yen days) {
     MonthAmounts a;
@@ -194,7 +194,7 @@ Insurance monthlyInsurance(const WorkingMaster& m, const Rates& r, Yen p, rtl::T
     const bool valid = validBirthDate(m.birth);
     const bool band = inCareBand(m.birth, today);
     if (m.weekly()) {
-        byRatePair(p, r.hoken, r.hoken2, R, s.hoken, s.hoken2);
+        if (m.hokenYN > 0) byRatePair(p, r.hoken, r.hoken2, R, s.hoken, s.hoken2);
         if (m.hokenYN > 0 && valid && band) byRatePair(p, r.hokenk, r.hokenk2, R, s.hokenk, s.hokenk2);
         if (m.nenkinYN > 1) byRatePair(p, r.nenkin, r.nenkin2, R, s.nenkin, s.nenkin2);
         if (m.kikinYN > 0) byRatePair(p, r.kikin, r.kikin2, R, s.kikin, s.kikin2);
@@ -243,20 +243,16 @@ Insurance bonusInsurance(const WorkingMaster& m, const Rates& r, Yen p, rtl::TDa
         }
     };
     if (m.weekly()) {
-        byRate(m.hokenYN > 0 && valid);
+        // Without a usable birth date health is charged without care.
+        if (m.hokenYN > 0) byRate(valid);
         if (m.nenkinYN > 1) byRatePair(p, r.nenkin, r.nenkin2, T, s.nenkin, s.nenkin2);
         if (m.kikinYN > 0) byRatePair(p, r.kikin, r.kikin2, T, s.kikin, s.kikin2);
     } else {
-        if (m.hokenYN > 1) {
-            // A fixed amount goes whole into one pair of columns; without a
-            // usable birth date the employee counts as outside the band.
-            if (valid && band) s.hokenk = s.hokenk2 = m.hokenYN;
-            else s.hoken = s.hoken2 = m.hokenYN;
-        } else if (m.hokenYN == 1) {
-            byRate(true);
-        }
-        fixedOrByRate(m.nenkinYN, p, r.nenkin, r.nenkin2, T, s.nenkin, s.nenkin2);
-        fixedOrByRate(m.kikinYN, p, r.kikin, r.kikin2, T, s.kikin, s.kikin2);
+        // A fixed amount (a flag above 1) is a month's premium: a bonus pays
+        // its own, by rate on what it pays, as with the flag 1.
+        if (m.hokenYN > 0) byRate(true);
+        if (m.nenkinYN > 0) byRatePair(p, r.nenkin, r.nenkin2, T, s.nenkin, s.nenkin2);
+        if (m.kikinYN > 0) byRatePair(p, r.kikin, r.kikin2, T, s.kikin, s.kikin2);
     }
     if (m.koyouYN == "1") byRatePair(p, r.koyo, r.koyo2, T, s.koyou, s.koyou2);
     return s;
@@ -264,17 +260,30 @@ Insurance bonusInsurance(const WorkingMaster& m, const Rates& r, Yen p, rtl::TDa
 
 // ---- withholding tax -------------------------------------------------------------
 
-Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily) {
-    const Yen high = daily ? 30000 : 300000;
+namespace {
+
+// The tax of one key in its band of the table.
+Yen bandTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily) {
     const Yen low = daily ? 5000 : 100000;
     const auto band =
         std::find_if(bands.begin(), bands.end(), [x](const TaxBand& b) { return b.lower <= x && b.upper > x; });
     if (band == bands.end()) return 0;
     Yen tax = column >= 0 && column <= 9 ? band->tax[column] : 0;
     if (tax <= 0) tax = 0;
-    if (band->overBit > 0 && x > high) tax += rtl::applyPercent(x - band->lower, band->overBit, Rounding::Truncate);
+    // A formula band adds its rate on the part of X above its lower bound,
+    // from that bound on (the daily table's first one starts at 24000). The
+    // table's first band carries the rate below the table, which only 乙 pays.
+    if (band->overBit > 0 && band != bands.begin())
+        tax += rtl::applyPercent(x - band->lower, band->overBit, Rounding::Truncate);
     if (band->overBit > 0 && x < low) tax = column == 8 ? rtl::applyPercent(x, band->overBit, Rounding::HalfEven) : 0;
     return tax;
+}
+
+}  // namespace
+
+Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Yen days) {
+    if (!daily || days <= 1) return bandTax(bands, x, column, daily);
+    return bandTax(bands, x / days, column, daily) * days;
 }
 
 Yen residentTax(Yen jyumin) { return jyumin > 0 ? jyumin : 0; }

@@ -98,6 +98,14 @@ PayPeriod monthlyPayPeriod(const std::string& year, const std::string& month, co
     return period;
 }
 
+std::optional<int> periodDayCount(const std::string& firstText, const std::string& lastText) {
+    rtl::TDateTime first = 0, last = 0;
+    if (!rtl::tryStrToDate(firstText, first) || !rtl::tryStrToDate(lastText, last)) return std::nullopt;
+    const double days = rtl::dateOf(last) - rtl::dateOf(first);
+    if (days < 0) return std::nullopt;
+    return static_cast<int>(days) + 1;
+}
+
 WorkDate parseWorkDate(const std::string& text) {
     WorkDate d;
     int yy = 0;

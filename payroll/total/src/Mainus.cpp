@@ -1,6 +1,9 @@
 #include "total/Mainus.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -211,6 +214,23 @@ void TfrmMainus::FormShow() {
         totalling_ = false;
         ui::showMessage(QString::fromUtf8(e.what()));
     }
+}
+
+bool TfrmMainus::hasUnpostedChanges() const {
+    const db::Dataset& s = dm_.minus_dat;
+    if (!s.active() || s.state() == db::DatasetState::Browse) return false;
+    if (s.modified()) return true;
+    const QList<ui::DBEdit*> edits = findChildren<ui::DBEdit*>();
+    return std::any_of(edits.begin(), edits.end(), [](const ui::DBEdit* e) { return e->hasPendingEdit(); });
+}
+
+void TfrmMainus::closeEvent(QCloseEvent* event) {
+    if (hasUnpostedChanges()) {
+        event->ignore();
+        ui::showMessage(QStringLiteral("データを確定してから終了して下さい。"));
+        return;
+    }
+    ui::Form::closeEvent(event);
 }
 
 void TfrmMainus::FormClose(ui::CloseAction& action) {

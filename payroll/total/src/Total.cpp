@@ -131,7 +131,8 @@ void TfrmTotal::Act_GetKExecute() {
     if (!payrecord::hasCurrentRow(rows())) return;
     Act_emp_tankaExecute();
     const payrecord::PayContext ctx = payrecord::readPayContext(connection());
-    payrecord::getK(rows(), master_, ctx, rtl::today());
+    const payrecord::PeriodDays days = total::periodDays(total::readPayState());
+    refusable([&] { payrecord::getK(rows(), master_, ctx, days, rtl::today()); });
 }
 
 void TfrmTotal::Act_GetK2Execute() {
@@ -162,7 +163,8 @@ void TfrmTotal::btnNotZeiClick() {
 }
 
 void TfrmTotal::btnAllSetClick() {
-    runBatch([this] { return payrecord::calculateMonthRows(connection(), rows(), rtl::today()); });
+    const payrecord::PeriodDays days = total::periodDays(total::readPayState());
+    runBatch([&] { return payrecord::calculateMonthRows(connection(), rows(), days, rtl::today()); });
 }
 
 void TfrmTotal::btnNewSetClick() { newSet(key_, false); }

@@ -332,8 +332,11 @@ void TPayForm::FormCreate() {
             if (rows().state() == db::DatasetState::Browse) rows().edit();
             f.setAsInteger(0);
         });
+    // Only a row that is there gets the key: on an empty list entering the
+    // field starts no row (a record is made by typing, the navigator or
+    // "新規セット", never by moving the focus).
     auto keyDefault = [this] {
-        if (!rows().active() || busy_) return;
+        if (!payrecord::hasCurrentRow(rows()) || busy_) return;
         db::Field& f = rows().fieldByName("S_DATE");
         if (!f.isNull() && !f.asString().empty()) return;
         if (rows().state() == db::DatasetState::Browse) rows().edit();

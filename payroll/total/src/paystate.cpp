@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "period/keys.h"
+#include "period/payperiod.h"
 #include "rtl/convert.h"
 #include "rtl/qt.h"
 #include "rtl/strings.h"
@@ -26,6 +27,7 @@ PayState readPayState() {
     if (!main) return s;
     s.year = textOf(main, "EditYY");
     s.month = textOf(main, "EditMM");
+    s.periodFirst = textOf(main, "EditD1");
     s.periodLast = textOf(main, "EditD2");
     if (auto* box = ui::childOf<QCheckBox>(main, QStringLiteral("CheckBox2"))) s.weekly = box->isChecked();
     s.bonusYear = textOf(main, "EditYY2");
@@ -36,6 +38,8 @@ PayState readPayState() {
 std::string recordKey(const PayState& s) { return period::payRecordKey(s.year, s.month, s.weekly, s.periodLast); }
 
 std::string bonusKey(const PayState& s) { return period::bonusKey(s.bonusYear, s.bonusNumber); }
+
+std::optional<int> periodDays(const PayState& s) { return period::periodDayCount(s.periodFirst, s.periodLast); }
 
 int payYear(const PayState& s) { return rtl::strToIntDef(rtl::trim(s.year), 0); }
 

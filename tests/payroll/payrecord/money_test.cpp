@@ -156,8 +156,17 @@ TEST(MonthAmounts, KindsDaysAndTransport) {
     EXPECT_EQ(a.gking, (std::array<Yen, 8>{500, 10000, 0, 6000, 0, 900, 1000, 2000}));
     EXPECT_EQ(a.sking, (std::array<Yen, 3>{1000, 2000, 0}));
     EXPECT_EQ(a.transport, 1199 * 20);
-    EXPECT_EQ(transportFor(1200, 20), 1200);  // 1200 is a monthly amount
     EXPECT_EQ(transportFor(15000, 0), 15000);
+}
+
+// One line for the month totals and the pay record: a fare below 2000 is a
+// day's, from 2000 on a month's.
+TEST(MonthAmounts, TransportBelow2000IsADaysFare) {
+    EXPECT_EQ(transportFor(1200, 20), 24000);  // 1200 × 20: a day's fare (was taken as the month's)
+    EXPECT_EQ(transportFor(1500, 23), 34500);  // 1500 × 23
+    EXPECT_EQ(transportFor(1999, 20), 39980);  // 1999 × 20
+    EXPECT_EQ(transportFor(2000, 20), 2000);   // the month's fare whatever the days
+    EXPECT_EQ(transportFor(1999, 0), 0);       // 1999 × 0
 }
 
 TEST(MonthAmounts, SkipOnlyWhenBaseIsSetAndMatches) {
@@ -317,7 +326,9 @@ TEST(MonthlyInsurance, PensionAndFundKinds) {
     EXPECT_EQ(s.hoken, 0);
 }
 
-TEST(WeeklyInsurance, HealthAlwaysPensionOnlyAboveOne) {
+// Weekly or daily staff: health (and care) by rate only with health
+// insurance; pension by rate only when E_NENKIN_YN is above 1.
+TEST(WeeklyInsurance, HealthOnlyWithHealthInsurancePensionOnlyAboveOne) {
     WorkingMaster m;
     m.restNN = 1;
     m.birth = bornAged(45);
@@ -325,14 +336,19 @@ TEST(WeeklyInsurance, HealthAlwaysPensionOnlyAboveOne) {
     r.nenkin = 91.5;
     m.nenkinYN = 1;
     Insurance s = monthlyInsurance(m, r, 100000, kToday);
-    EXPECT_EQ(s.hoken, 5000);
-    EXPECT_EQ(s.hokenk, 0);  // E_HOKEN_YN 0: no care
-    EXPECT_EQ(s.nenkin, 0);
+    EXPECT_EQ(s.hoken, 0);  // E_HOKEN_YN 0: no health (was 100000 × 50‰ = 5000)
+    EXPECT_EQ(s.hoken2, 0);
+    EXPECT_EQ(s.hokenk, 0);
+    EXPECT_EQ(s.nenkin, 0);  // E_NENKIN_YN 1: no pension
     m.nenkinYN = 2;
     m.hokenYN = 1;
     s = monthlyInsurance(m, r, 100000, kToday);
-    EXPECT_EQ(s.nenkin, 9150);
-    EXPECT_EQ(s.hokenk, 900);
+    EXPECT_EQ(s.hoken, 5000);   // 100000 × 50‰
+    EXPECT_EQ(s.nenkin, 9150);  // 100000 × 91.5‰
+    EXPECT_EQ(s.hokenk, 900);   // 100000 × 9‰
+    // A fixed amount in E_HOKEN_YN still means "insured": by rate.
+    m.hokenYN = 14000;
+    EXPECT_EQ(monthlyInsurance(m, r, 100000, kToday).hoken, 5000);
 }
 
 // ---- monthly withholding tax ------------------------------------------------
@@ -386,16 +402,54 @@ TEST(MonthlyTax, OtsuBelowTableRoundsHalfToEven) {
     EXPECT_EQ(withholdingTax({b}, 50000, 8, false), 1532);  // 1531.5 to the even 1532
 }
 
-TEST(MonthlyTax, DailyTableThresholds) {
+// The daily table's formula bands start at 24000: their rate counts from
+// the band's lower bound on, not only above 30000. The first band keeps the
+// rate below the table (乙 only).
+TEST(MonthlyTax, DailyFormulaBandsFromTheirLowerBound) {
+    TaxBand first;
+    first.lower = 0;
+    first.upper = 3500;
+    first.overBit = 3.063;
     TaxBand b;
     b.lower = 24000;
     b.upper = 999999;
     b.tax[0] = 2250;
     b.overBit = 20.42;
-    EXPECT_EQ(withholdingTax({b}, 30000, 0, true), 2250);         // not above 30000
-    EXPECT_EQ(withholdingTax({b}, 30001, 0, true), 2250 + 1225);  // 6001 × 20.42 % = 1225.4
-    // The monthly thresholds would take 30001 as below the table: 甲 0.
-    EXPECT_EQ(withholdingTax({b}, 30001, 0, false), 0);
+    const std::vector<TaxBand> table = {first, b};
+    EXPECT_EQ(withholdingTax(table, 24000, 0, true), 2250);         // 2250 + 0
+    EXPECT_EQ(withholdingTax(table, 26000, 0, true), 2250 + 408);   // 2000 × 20.42 % = 408.4 (was 2250)
+    EXPECT_EQ(withholdingTax(table, 30000, 0, true), 2250 + 1225);  // 6000 × 20.42 % = 1225.2 (was 2250)
+    EXPECT_EQ(withholdingTax(table, 30001, 0, true), 2250 + 1225);  // 6001 × 20.42 % = 1225.4
+    EXPECT_EQ(withholdingTax(table, 3000, 8, true), 92);            // 乙 3000 × 3.063 % = 91.89
+    EXPECT_EQ(withholdingTax(table, 3000, 0, true), 0);             // 甲 below the table
+    // The monthly thresholds take 30001 as below the table: 甲 0.
+    EXPECT_EQ(withholdingTax(table, 30001, 0, false), 0);
+}
+
+// Weekly or daily pay: the daily table is applied to the tax key per day of
+// the period, and that day's tax is paid for every day.
+TEST(MonthlyTax, DailyTableTaxesEachDayOfThePeriod) {
+    TaxBand first;
+    first.lower = 0;
+    first.upper = 3500;
+    first.overBit = 3.063;
+    TaxBand mid;
+    mid.lower = 3500;
+    mid.upper = 24000;
+    mid.tax = {100, 0, 0, 0, 0, 0, 0, 0, 900, 0};
+    TaxBand top;
+    top.lower = 24000;
+    top.upper = 999999;
+    top.tax[0] = 2250;
+    top.overBit = 20.42;
+    const std::vector<TaxBand> table = {first, mid, top};
+    EXPECT_EQ(withholdingTax(table, 50000, 0, true, 7), 700);  // 50000 / 7 = 7142 a day: 100 × 7 (was 2250 + 5309)
+    EXPECT_EQ(withholdingTax(table, 50000, 0, true, 1), 2250 + 5309);         // one day: 26000 × 20.42 % = 5309.2
+    EXPECT_EQ(withholdingTax(table, 20999, 8, true, 7), 644);                 // 2999 a day: 乙 Round(91.86) = 92, × 7
+    EXPECT_EQ(withholdingTax(table, 20999, 0, true, 7), 0);                   // 甲 below the table
+    EXPECT_EQ(withholdingTax(table, 210000, 0, true, 7), 7 * (2250 + 1225));  // 30000 a day: 6000 × 20.42 %
+    // The monthly table is a table of a month's pay: the days play no part.
+    EXPECT_EQ(withholdingTax(monthlyBands(), 150000, 1, false, 7), 2000);
 }
 
 TEST(ResidentTax, NegativeIsZero) {
@@ -440,16 +494,61 @@ TEST(Bonus, CareBandTakesTheWholeCharge) {
     }
 }
 
-TEST(Bonus, FixedHealthGoesWholeIntoOnePair) {
+// A fixed monthly premium (flag above 1) is the month's: on a bonus every
+// insurance is worked by rate on the bonus, as for the flag 1.
+TEST(Bonus, FixedPremiumFlagsAreChargedByRate) {
     WorkingMaster m;
     m.hokenYN = 20000;
+    m.nenkinYN = 18000;
+    m.kikinYN = 3000;
+    m.koyouYN = "1";
+    Rates r;
+    r.hoken = 50;
+    r.hokenk = 9.1;
+    r.hoken2 = 50;
+    r.hokenk2 = 9.1;
+    r.nenkin = 91.5;
+    r.nenkin2 = 91.5;
+    r.kikin = 5;
+    r.kikin2 = 6;
+    r.koyo = 3;
+    r.koyo2 = 6;
     m.birth = bornAged(45);
-    EXPECT_EQ(bonusInsurance(m, Rates{}, 500000, kToday), health(0, 20000, 0, 20000));
+    Insurance s = bonusInsurance(m, r, 5000, kToday);
+    EXPECT_EQ(s.hoken, 0);      // in the band the whole charge is care (was 0)
+    EXPECT_EQ(s.hokenk, 295);   // 5000 × 59.1‰ = 295.5, truncated (was 20000)
+    EXPECT_EQ(s.hokenk2, 295);  // (was 20000)
+    EXPECT_EQ(s.nenkin, 457);   // 5000 × 91.5‰ = 457.5, truncated (was 18000)
+    EXPECT_EQ(s.nenkin2, 457);
+    EXPECT_EQ(s.kikin, 25);   // 5000 × 5‰ (was 3000)
+    EXPECT_EQ(s.kikin2, 30);  // 5000 × 6‰ (was 3000)
+    EXPECT_EQ(s.koyou, 15);   // 5000 × 3‰
     m.birth = bornAged(30);
-    EXPECT_EQ(bonusInsurance(m, Rates{}, 500000, kToday), health(20000, 0, 20000, 0));
-    // Without a usable birth date: outside the band, not 0 for all.
+    s = bonusInsurance(m, r, 5000, kToday);
+    EXPECT_EQ(s.hoken, 250);  // 5000 × 50‰ (was 20000)
+    EXPECT_EQ(s.hokenk, 0);
+    // The birth date plays no part, as with the flag 1.
     m.birth = rtl::encodeDate(1910, 1, 1);
-    EXPECT_EQ(bonusInsurance(m, Rates{}, 500000, kToday), health(20000, 0, 20000, 0));
+    EXPECT_EQ(bonusInsurance(m, r, 5000, kToday).hoken, 250);  // (was 20000)
+}
+
+// Weekly or daily staff without health insurance pay none on a bonus either.
+TEST(Bonus, WeeklyStaffHealthOnlyWithHealthInsurance) {
+    WorkingMaster m;
+    m.restNN = 1;
+    m.birth = bornAged(45);
+    Rates r;
+    r.hoken = 50;
+    r.hokenk = 9;
+    Insurance s = bonusInsurance(m, r, 100000, kToday);
+    EXPECT_EQ(s.hoken, 0);  // E_HOKEN_YN 0 (was 100000 × 50‰ = 5000)
+    EXPECT_EQ(s.hokenk, 0);
+    m.hokenYN = 1;
+    s = bonusInsurance(m, r, 100000, kToday);
+    EXPECT_EQ(s.hoken, 0);
+    EXPECT_EQ(s.hokenk, 5900);  // 100000 × (50 + 9)‰, all care in the band
+    m.birth = 0;                // no usable birth date: health without care
+    EXPECT_EQ(bonusInsurance(m, r, 100000, kToday), health(5000, 0, 0, 0));  // 100000 × 50‰
 }
 
 TEST(Bonus, BasePayByKind) {

@@ -71,6 +71,70 @@ TEST_F(Records, OneEmployeeMonthByHand) {
               cell(1, "26/04", "S_TOTALT"));
 }
 
+// A week's pay of a weekly employee without health insurance, worked by hand:
+//   5 days at 10000 = 50000; E_HOKEN_YN 0: no health, no care (the health
+//   rate would have charged 50000 × 49.25‰ = 2462.5 → 2462); tax key 50000.
+//   Period of 7 days: 50000 / 7 = 7142 a day, daily table row 7100..7200,
+//   甲0 165, × 7 = 1155 (the whole week in the daily table gave 10066).
+//   net 50000 − 1155 = 48845.
+TEST_F(Records, WeeklyPayIsTaxedPerDayOfThePeriod) {
+    employee(1, "01",
+             {{"E_REST_NN", 1},
+              {"E_PAYKBN", "1"},
+              {"E_BASEPAY", 10000},
+              {"E_HOKEN_YN", 0},
+              {"E_KNTKBN", 0},
+              {"E_BARTH", rtl::encodeDate(1980, 6, 1)}});
+    payRow(1, "26/04/12", {{"S_DAYS", 5}, {"S_BASKING", 50000}});
+
+    // Without a period the weekly record is refused and stays as it was.
+    BatchResult r = calculateMonth(*dm, "26/04/12", std::nullopt, kToday);
+    EXPECT_EQ(r.rows, 0);
+    EXPECT_EQ(r.stoppedBy, BadPeriodMessage);
+    dm->sum_tran.checkBrowseMode();
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), -1);
+
+    r = calculateMonth(*dm, "26/04/12", 7, kToday);
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.stoppedBy, "");
+    EXPECT_EQ(cell(1, "26/04/12", "S_HOKEN"), 0);   // no health insurance (was 2462)
+    EXPECT_EQ(cell(1, "26/04/12", "S_HOKEN2"), 0);  // (was 2462)
+    EXPECT_EQ(cell(1, "26/04/12", "S_HOKENK"), 0);
+    EXPECT_EQ(cell(1, "26/04/12", "S_SHAHO"), 0);
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 1155);  // 165 × 7
+    EXPECT_EQ(cell(1, "26/04/12", "S_TOTALT"), 48845);
+
+    // A record of one day is taxed as before: 50000 in the daily table row
+    // 32500..57500: 4170 + Int(17500 × 33.693 %) = 4170 + 5896.
+    r = calculateMonth(*dm, "26/04/12", 1, kToday);
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 10066);
+}
+
+// In monthly mode the period is the pay month's: closing day 20, pay month
+// 2026/05 runs from 21 May to 20 June, 31 days. A weekly employee's month of
+// 310000 is 10000 a day: daily table row 10000..10100, 甲0 265, × 31 = 8215.
+TEST_F(Records, WeeklyStaffInMonthlyModeAreTaxedPerDayOfThePayMonth) {
+    c().execute("UPDATE 会社 SET 締日 = '20'");
+    employee(1, "01", {{"E_REST_NN", 1}, {"E_PAYKBN", "0"}, {"E_BASEPAY", 310000}, {"E_KNTKBN", 0}});
+    payRow(1, "26/05", {{"S_DAYS", 22}, {"S_BASKING", 310000}});
+    const BatchResult r = calculateMonth(*dm, "26/05", kToday);
+    EXPECT_EQ(r.stoppedBy, "");
+    EXPECT_EQ(cell(1, "26/05", "S_ZEI_G"), 8215);  // 265 × 31
+    EXPECT_EQ(cell(1, "26/05", "S_TOTALT"), 310000 - 8215);
+}
+
+// The month totals wrote 1500 × 23 = 34500 for a daily fare of 1500; the
+// batch keeps it (it used to put back 1500, the fare read as a month's).
+TEST_F(Records, ADailyFareBelow2000StaysADailyFare) {
+    employee(1, "01", {{"E_PAYKBN", "0"}, {"E_BASEPAY", 200000}, {"E_KOTUHI", 1500}, {"E_KNTKBN", 9}});
+    payRow(1, "26/04", {{"S_DAYS", 23}, {"S_BASKING", 200000}, {"S_KOTUHI", 34500}});
+    const BatchResult r = calculateMonth(*dm, "26/04", kToday);
+    EXPECT_EQ(r.stoppedBy, "");
+    EXPECT_EQ(cell(1, "26/04", "S_KOTUHI"), 34500);  // 1500 × 23
+    // No insurance; column 9 (丙) pays no tax on the monthly table.
+    EXPECT_EQ(cell(1, "26/04", "S_TOTALT"), 234500);  // 200000 + 34500
+}
+
 TEST_F(Records, BatchStopsAtAnUnknownCategoryAndKeepsEarlierRows) {
     employee(1, "01", {{"E_PAYKBN", "1"}, {"E_BASEPAY", 8000}});
     employee(2, "99", {{"E_PAYKBN", "1"}, {"E_BASEPAY", 8000}});
@@ -220,6 +284,46 @@ TEST_F(Records, BonusTaxByPreviousPayAndByTheMonthlyTable) {
     EXPECT_EQ(cell(2, "26-1", "S_SHAHO"), 174900);
     EXPECT_EQ(cell(2, "26-1", "S_ZEI_G"), 19620);
     EXPECT_EQ(cell(2, "26-1", "S_TOTALT"), 1005480);
+}
+
+// Bonuses of monthly staff with fixed monthly premiums (health 14000,
+// pension 25000), worked by hand; no monthly record before, aged 30:
+//   employee 1, an empty row: no taxable gross, no insurance, no tax, net 0
+//     (the fixed premiums made it −39000).
+//   employee 2, a bonus of 5000: by rate on 5000, truncated: health
+//     5000 × 49.25‰ = 246.25 → 246, pension × 91.5‰ = 457.5 → 457,
+//     employment × 5‰ = 25; 728 in all (was 14000 + 25000 + 25 = 39025);
+//     tax base 4272, a sixth 712 on the monthly table: 0; net 5000 − 728 = 4272.
+//   employee 3, health by rate, transport 800 and no bonus: no insurance
+//     (was 800 × 49.25‰ = 39.4 → 39), net 800.
+TEST_F(Records, BonusPremiumsAreWorkedOnTheBonus) {
+    const std::map<std::string, db::Value> fixed = {{"E_PAYKBN", "9"},      {"E_HOKEN_YN", 14000},
+                                                    {"E_NENKIN_YN", 25000}, {"E_KOYOU_YN", "1"},
+                                                    {"E_KNTKBN", 0},        {"E_BARTH", rtl::encodeDate(1995, 6, 1)}};
+    employee(1, "01", fixed);
+    employee(2, "01", fixed);
+    employee(3, "01", {{"E_PAYKBN", "9"}, {"E_HOKEN_YN", 1}, {"E_BARTH", rtl::encodeDate(1995, 6, 1)}});
+    payRow(1, "26-1", {});
+    payRow(2, "26-1", {{"S_BASKING", 5000}});
+    payRow(3, "26-1", {{"S_KOTUHI", 800}});
+
+    const BatchResult r = calculateBonus(*dm, "26-1", "1", 2026, 4, kToday);
+    EXPECT_EQ(r.rows, 3);
+    for (const char* column : {"S_HOKEN", "S_NENKIN", "S_KOYOU", "S_SHAHO", "S_HOKEN2", "S_NENKIN2", "S_ZEI_G"})
+        EXPECT_EQ(cell(1, "26-1", column), 0) << column;
+    EXPECT_EQ(cell(1, "26-1", "S_TOTALT"), 0);
+
+    EXPECT_EQ(cell(2, "26-1", "S_HOKEN"), 246);
+    EXPECT_EQ(cell(2, "26-1", "S_HOKEN2"), 246);
+    EXPECT_EQ(cell(2, "26-1", "S_NENKIN"), 457);
+    EXPECT_EQ(cell(2, "26-1", "S_KOYOU"), 25);
+    EXPECT_EQ(cell(2, "26-1", "S_SHAHO"), 728);
+    EXPECT_EQ(cell(2, "26-1", "S_ZEI_G"), 0);
+    EXPECT_EQ(cell(2, "26-1", "S_TOTALT"), 4272);
+
+    EXPECT_EQ(cell(3, "26-1", "S_HOKEN"), 0);
+    EXPECT_EQ(cell(3, "26-1", "S_SHAHO"), 0);
+    EXPECT_EQ(cell(3, "26-1", "S_TOTALT"), 800);
 }
 
 TEST_F(Records, BonusStandardAmountAndNonTaxableAllowance) {

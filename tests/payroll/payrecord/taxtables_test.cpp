@@ -1,12 +1,14 @@
 // The withholding tax of the delivered tables, each amount worked by hand
 // from its row of data/tax/*.csv: bands include their lower bound and
 // exclude their upper one, columns 0..7 are 甲 by dependants, 8 乙, 9 丙, and
-// the daily table serves weekly or daily pay.
+// the daily table serves weekly or daily pay, per day of the pay period.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "payrecord/store.h"
@@ -20,16 +22,18 @@ struct TableCase {
     Yen x;
     int column;
     Yen expected;
+    Yen days = 1;  // of the pay period
 };
 void PrintTo(const TableCase& c, std::ostream* os) {
-    *os << c.name << ": " << (c.daily ? "daily" : "monthly") << " key " << c.x << " column " << c.column;
+    *os << c.name << ": " << (c.daily ? "daily" : "monthly") << " key " << c.x << " column " << c.column << " over "
+        << c.days << " days";
 }
 
 class DeliveredTaxTables : public testing::PayFolder, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(DeliveredTaxTables, TaxOfTheRow) {
     const TableCase& tc = GetParam();
-    EXPECT_EQ(withholdingTax(readTaxBands(c(), tc.daily), tc.x, tc.column, tc.daily), tc.expected);
+    EXPECT_EQ(withholdingTax(readTaxBands(c(), tc.daily), tc.x, tc.column, tc.daily, tc.days), tc.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeliveredTaxTables,
@@ -56,9 +60,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, DeliveredTaxTables,
                              TableCase{"dailyKou", true, 10000, 0, 265}, TableCase{"dailyOtsu", true, 10000, 8, 1800},
                              // daily row 167, 20000..20100: 甲7 330
                              TableCase{"dailySevenDependants", true, 20000, 7, 330},
-                             // daily row 208, 26500..32500, 23.483 %: as read up to 30000, by rate above it
-                             TableCase{"dailyAtThreshold", true, 30000, 0, 2760},
+                             // daily row 208, 26500..32500, 23.483 %: by rate from its lower bound on
+                             // (30000 was read as 2760 alone)
+                             TableCase{"dailyAtThreshold", true, 30000, 0, 2760 + 821},     // Int(3500 × 23.483 %)
                              TableCase{"dailyAboveThreshold", true, 30001, 0, 2760 + 822},  // Int(3501 × 23.483 %)
+                             // daily row 207, 24000..26500, 20.42 %: 2250 + Int(1000 × 20.42 %) (was 2250)
+                             TableCase{"dailyFirstFormulaBand", true, 25000, 0, 2250 + 204},
+                             // A week of 50000: 50000 / 7 = 7142 a day, daily row 38 (7100..7200) 甲0 165,
+                             // 165 × 7 (was 4170 + Int(17500 × 33.693 %) = 10066 for the whole week)
+                             TableCase{"weekOf50000", true, 50000, 0, 1155, 7},
+                             // The same 50000 earned on one day: daily row 209, 32500..57500
+                             TableCase{"dayOf50000", true, 50000, 0, 4170 + 5896, 1},
+                             // 209993 / 7 = 29999 a day, row 208: (2760 + Int(3499 × 23.483 %)) × 7 =
+                             // (2760 + 821) × 7 (was 2760 × 7 = 19320)
+                             TableCase{"weekJustBelow30000ADay", true, 209993, 0, 25067, 7},
+                             // 210007 / 7 = 30001 a day: (2760 + 822) × 7
+                             TableCase{"weekJustAbove30000ADay", true, 210007, 0, 25074, 7},
+                             // 30 days of monthly pay 300000: 10000 a day, row 67 甲0 265, × 30
+                             TableCase{"monthOfDailyPay", true, 300000, 0, 7950, 30},
+                             // 3000 a day for 7 days: row 1, 乙 Round(3000 × 3.063 %) = Round(91.89) = 92, × 7
+                             TableCase{"weekBelowTableOtsu", true, 21000, 8, 644, 7},
+                             // The monthly table takes the key whole: row 112 甲1 3740 whatever the days
+                             TableCase{"monthlyIgnoresDays", false, 229595, 1, 3740, 7},
                              // daily row 1, 0..3500, 3.063 %: 乙 Round(91.89), 丙 0
                              TableCase{"dailyBelowTableOtsu", true, 3000, 8, 92},
                              TableCase{"dailyBelowTableHei", true, 3000, 9, 0},
@@ -67,6 +90,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, DeliveredTaxTables,
                              // The monthly table has no 丙 column: 0 in the bands.
                              TableCase{"monthlyHeiIsZero", false, 229595, 9, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The rate of a formula band now counts from the band's lower bound in every
+// band but the first. The monthly table's formula bands all start above
+// 300000, where the rate was always counted, so no monthly tax changes.
+class DeliveredMonthlyTable : public testing::PayFolder {};
+
+TEST_F(DeliveredMonthlyTable, FormulaBandsStartAbove300000) {
+    const std::vector<TaxBand> bands = readTaxBands(c(), false);
+    ASSERT_GT(bands.size(), 2u);
+    Yen firstFormulaBand = 0;
+    for (std::size_t i = 1; i < bands.size(); ++i) {
+        if (bands[i].overBit <= 0) continue;
+        if (firstFormulaBand == 0) firstFormulaBand = bands[i].lower;
+        EXPECT_GT(bands[i].lower, 300000) << "band " << i;
+    }
+    EXPECT_EQ(firstFormulaBand, 740000);
+}
 
 struct RateCase {
     const char* name;

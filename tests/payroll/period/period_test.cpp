@@ -1,6 +1,7 @@
 // The pay period and the keys of pay records.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,22 @@ TEST(MonthlyPayPeriodFailure, ClosingDayOrMonthThatIsNoNumberRaisesTheConversion
             EXPECT_STREQ(e.what(), c.message);
         }
     }
+}
+
+// The days a pay period covers, both ends included, from the texts the main
+// window holds: weekly or daily pay is taxed per day of it.
+TEST(PeriodDayCount, BothEndsIncluded) {
+    EXPECT_EQ(periodDayCount("26/04/06", "26/04/12"), 7);       // a week typed as "yy/mm/dd"
+    EXPECT_EQ(periodDayCount("26/04/12", "26/04/12"), 1);       // one day
+    EXPECT_EQ(periodDayCount("2026/04/21", "2026/05/20"), 30);  // a pay month with closing day 20
+    EXPECT_EQ(periodDayCount("2026/05/21", "2026/06/20"), 31);
+    EXPECT_EQ(periodDayCount("2026/02/01", "2026/02/28"), 28);
+    const PayPeriod p = monthlyPayPeriod("2026", "04", "5");  // 2026/04/06 to "2026/05/5"
+    EXPECT_EQ(periodDayCount(p.first, p.last), 30);
+    // No period: no date, or the last day before the first.
+    EXPECT_EQ(periodDayCount("", "26/04/12"), std::nullopt);
+    EXPECT_EQ(periodDayCount("26/04/06", "26/13/01"), std::nullopt);
+    EXPECT_EQ(periodDayCount("26/04/12", "26/04/06"), std::nullopt);
 }
 
 TEST(Keys, WeeklyOrDailyPayRecordsTakeTheLastDateOfTheDayRange) {

@@ -3,11 +3,13 @@
 // names on a real database with a stand-in main window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +49,7 @@ protected:
         };
         line("EditYY", "2026");
         line("EditMM", "04");
+        EditD1 = line("EditD1", "26/04/06");
         EditD2 = line("EditD2", "26/04/12");
         line("EditYY2", "2026");
         CheckBox2 = new QCheckBox(main.get());
@@ -78,7 +81,17 @@ protected:
         ui::guard([&] { static_cast<ui::Button*>(w)->click(); });
     }
 
+    // Shown and active, so the focus enters its first field as a user's would.
+    static bool showActive(QWidget* w) {
+        w->show();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w, 2000);
+    }
+    long long records() { return c().scalar("SELECT COUNT(*) FROM sum_tran").integer(); }
+
     std::unique_ptr<QWidget> main;
+    QLineEdit* EditD1 = nullptr;
     QLineEdit* EditD2 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     std::unique_ptr<TDlgCalcTime> dlgTime;
@@ -133,6 +146,63 @@ TEST_F(PayWindows, NewSetAsksBeforeReplacingAndWeeklyRowsKeepTheirKey) {
     EXPECT_EQ(cell(1, "26/04/12", "S_BASKING"), -1);
     EXPECT_EQ(dm->sum_tran.recordCount(), 2);
     EXPECT_EQ(c().scalar("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '26/04'").integer(), 0);
+}
+
+// Weekly pay is taxed per day of the period the main window holds:
+// 26/04/06..26/04/12 is 7 days; 50000 / 7 = 7142 a day, daily table 甲0
+// 165, × 7 = 1155.
+TEST_F(PayWindows, WeeklyTaxTakesTheDaysOfTheMainWindowsPeriod) {
+    employee(1, {{"E_REST_NN", 1}, {"E_PAYKBN", "1"}, {"E_BASEPAY", 10000}, {"E_KNTKBN", 0}});
+    CheckBox2->setChecked(true);
+    payRow(1, "26/04/12", {{"S_DAYS", 5}, {"S_BASKING", 50000}});
+    auto* w = open<TfrmTotal>();
+    click(w->btnKingCalc);
+    dm->sum_tran.checkBrowseMode();
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 1155);    // 165 × 7
+    EXPECT_EQ(cell(1, "26/04/12", "S_TOTALT"), 48845);  // 50000 − 1155
+
+    // A one-day period: the whole 50000 is that day's, 4170 + Int(17500 × 33.693 %).
+    EditD1->setText("26/04/12");
+    click(w->btnKingCalc);
+    dm->sum_tran.checkBrowseMode();
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 10066);
+
+    // No period: refused with its message, the row as it was.
+    EditD1->clear();
+    click(w->btnKingCalc);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("支払期間が正しくありません。\r確認して下さい。"));
+    EXPECT_EQ(dm->sum_tran.state(), db::DatasetState::Browse);
+    EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 10066);
+}
+
+// Opening a pay window on a month without records, entering its fields and
+// leaving makes no record; what the user types is still offered for saving.
+TEST_F(PayWindows, AnEmptyMonthGetsNoBlankRecord) {
+    employee(1);
+    for (const bool bonus : {false, true}) {
+        SCOPED_TRACE(bonus ? "bonus" : "monthly");
+        TPayForm* w = bonus ? static_cast<TPayForm*>(open<TfrmTotalB>()) : open<TfrmTotal>();
+        ASSERT_TRUE(showActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->DBEdit3);  // the key field, whose default starts no row
+        for (ui::DBEdit* field : {w->DBEdit2, w->DBEdit5, w->DBEdit7, w->DBEdit8, w->DBEdit60, w->DBEdit3})
+            ASSERT_TRUE(w->moveFocusTo(field));
+        EXPECT_EQ(dm->sum_tran.state(), db::DatasetState::Browse);
+        w->close();
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("|").toStdString();
+        EXPECT_EQ(records(), 0);
+    }
+
+    // Typing an employee number starts a row, and closing asks to save it.
+    auto* w = open<TfrmTotal>();
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(w->moveFocusTo(w->DBEdit2));
+    QTest::keyClicks(w->DBEdit2, QStringLiteral("1"));
+    ASSERT_TRUE(w->moveFocusTo(w->DBEdit3));  // the key takes the month
+    dialogs.answer(ui::Answer::Yes);
+    w->close();
+    EXPECT_EQ(dialogs.last().text, ui::unpostedChangeQuestion());
+    EXPECT_EQ(cell(1, "26/04", "S_TANCOD"), 1);
 }
 
 TEST_F(PayWindows, TimeDialogWritesIntoTheRowItWasOpenedFor) {
@@ -317,6 +387,38 @@ TEST_F(PayWindows, DeductionSlipTotalsFollowEveryAmountAndClearing) {
     // The first use wrote the item list with its header alone.
     EXPECT_EQ(rtl::readTextFile(dir / "Tenbiki.csv"), "No,差引項目,差引金額\r\n");
     EXPECT_EQ(slip->StringGrid1->rowCount(), 5);  // the grid keeps its five rows
+}
+
+// Closing the slip over unposted lines says to post them first and keeps
+// the window; once posted (or cancelled) it closes.
+TEST_F(PayWindows, SlipWithUnpostedChangesStaysOpenOnClose) {
+    employee(7, {});
+    auto* slip = ui::createForm<TfrmMainus>();
+    forms.emplace_back(slip);
+    slip->setOrigin(payrecord::SlipOrigin{"26/04", 7, 1, true, 100000, true});
+    slip->show();
+    const struct {
+        long long amount;
+        void (*finish)(db::Dataset&);
+    } rounds[] = {{3000, [](db::Dataset& s) { s.post(); }}, {5000, [](db::Dataset& s) { s.cancel(); }}};
+    for (const auto& round : rounds) {
+        db::Dataset& s = dm->minus_dat;
+        if (s.state() == db::DatasetState::Browse) s.edit();
+        s.fieldByName("M_KING_0").setAsInteger(round.amount);
+        dialogs.clear();
+        slip->close();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("データを確定してから終了して下さい。"));
+        EXPECT_TRUE(slip->isVisible());
+        EXPECT_NE(s.state(), db::DatasetState::Browse);  // nothing saved or dropped for the user
+        round.finish(s);
+        slip->close();
+        EXPECT_FALSE(slip->isVisible());
+        EXPECT_EQ(dialogs.shown().size(), 1u);
+        slip->show();
+    }
+    EXPECT_EQ(c().scalar("SELECT M_KING_0 FROM minus_dat WHERE M_TANCOD = 7").integer(),
+              3000);  // the cancelled 5000 is gone
 }
 
 TEST_F(PayWindows, ClearedLinesLoseTheirTickBoxes) {

@@ -25,6 +25,12 @@ public:
 };
 
 inline constexpr const char* BadCategoryMessage = "区分データの値が不正です。\r確認して下さい。";
+// Weekly or daily pay is taxed per day of the pay period, so it needs one.
+inline constexpr const char* BadPeriodMessage = "支払期間が正しくありません。\r確認して下さい。";
+
+// The days of the pay period the records cover, both ends included, as the
+// main window holds it (EditD1, EditD2); empty when it holds none.
+using PeriodDays = std::optional<int>;
 
 // The working master of the current row: the employee of S_TANCOD, all 0
 // and empty when there is no such employee; empty when S_TANCOD is empty
@@ -44,8 +50,11 @@ void setCategory(db::Dataset& sumTran, const WorkingMaster& master);
 // unit per hour (the row unchanged).
 WorkingMaster kingSet(db::Connection& c, db::Dataset& sumTran, const WorkingMaster& master, bool keepBase);
 // Gross, insurance, withholding and resident tax of the row; returns the
-// taxable gross.
-Yen getK(db::Dataset& sumTran, const WorkingMaster& master, const PayContext& ctx, rtl::TDateTime today);
+// taxable gross. Weekly or daily staff are taxed on the daily table per day
+// of the period (`days`); without a period they are refused with
+// BadPeriodMessage (the row unchanged).
+Yen getK(db::Dataset& sumTran, const WorkingMaster& master, const PayContext& ctx, PeriodDays days,
+         rtl::TDateTime today);
 // The gross of a record paid without taxes: both taxes 0, S_TOTALS, and
 // S_SHAHO summed from the stored insurance amounts when `recomputeShaho`.
 Yen getK2(db::Dataset& sumTran, const PayContext& ctx, bool recomputeShaho);
@@ -60,7 +69,8 @@ void nullSet(db::Dataset& sumTran);
 // edit; a non-number raises rtl::ConversionError). Another pay kind leaves
 // the base as it is.
 void bonusKingSet(db::Dataset& sumTran, const WorkingMaster& master, const std::string& monthsText);
-// Standard bonus, insurance, tax; returns how the tax was found.
+// Standard bonus, insurance, tax; returns how the tax was found. A bonus
+// without a taxable gross above 0 is charged no insurance and no tax.
 BonusTax bonusGetK(db::Dataset& sumTran, const WorkingMaster& master, const PayContext& ctx,
                    std::optional<Yen> previousPay, rtl::TDateTime today);
 // S_TOTALS = the bonus gross (every allowance, late and early amounts not deducted).
@@ -78,14 +88,18 @@ struct BatchResult {
 // Every row of `sumTran` (as filtered) from the first: kingSet keeping the
 // base, getK, total, nullSet, each row posted; back to the first row at the
 // end. A refusal ends the batch at its row (rows before it stay done).
-BatchResult calculateMonthRows(db::Connection& c, db::Dataset& sumTran, rtl::TDateTime today);
+BatchResult calculateMonthRows(db::Connection& c, db::Dataset& sumTran, PeriodDays days, rtl::TDateTime today);
 // The same for bonus rows: bonus base, bonusGetK, bonusTotal, nullSet. The
 // previous month's pay is looked up before `payYear`/`payMonth`.
 BatchResult calculateBonusRows(db::Connection& c, db::Dataset& sumTran, const std::string& monthsText, int payYear,
                                int payMonth, rtl::TDateTime today);
 
 // Without a window: filters the data module's sum_tran to `key` and runs the
-// batch over it.
+// batch over it, for a pay period of `days` days.
+BatchResult calculateMonth(data::TDataModule1& dm, const std::string& key, PeriodDays days, rtl::TDateTime today);
+// The same for a month key ("yy/mm") in monthly mode: the period is the pay
+// month's from the company's closing day. Another key (a weekly or daily
+// one) has no period here, so weekly or daily staff are refused.
 BatchResult calculateMonth(data::TDataModule1& dm, const std::string& key, rtl::TDateTime today);
 BatchResult calculateBonus(data::TDataModule1& dm, const std::string& key, const std::string& monthsText, int payYear,
                            int payMonth, rtl::TDateTime today);

@@ -136,7 +136,10 @@ struct MonthAmounts {
 };
 // Kind "2": unit × days; "0": 0; "1" or anything else: the unit amount.
 Yen amountByKind(std::string_view kind, Yen unit, Yen days);
-// Below 1200 a daily amount (× days); 1200 or more a monthly amount.
+// Below 2000 a daily amount (× days); 2000 or more a monthly amount. The
+// month totals read a fare by the same line, so a record keeps its transport
+// through every step of a pay run.
+inline constexpr Yen DailyTransportBelow = 2000;
 Yen transportFor(Yen kotuhi, Yen days);
 MonthAmounts monthAmounts(const WorkingMaster& master, Yen days);
 
@@ -181,10 +184,14 @@ bool inCareBand(rtl::TDateTime birth, rtl::TDateTime today);
 
 // The monthly record's insurance on the insurable pay P (taxable gross +
 // transport); amounts by rate are Round(P × rate / 1000), half to even.
+// Weekly or daily staff pay health (and care) by rate only when they have
+// health insurance (E_HOKEN_YN > 0), pension by rate only when E_NENKIN_YN
+// is above 1; monthly staff pay a fixed amount where the flag is above 1.
 Insurance monthlyInsurance(const WorkingMaster& master, const Rates& rates, Yen insurablePay, rtl::TDateTime today);
 // A bonus's insurance on StandardBonus + transport; amounts by rate are
 // truncated, and in the care band the whole health-and-care charge goes to
-// the care column.
+// the care column. A bonus is always charged by rate: a fixed monthly
+// premium (flag above 1) is worked on the bonus as the flag 1 is.
 Insurance bonusInsurance(const WorkingMaster& master, const Rates& rates, Yen insurablePay, rtl::TDateTime today);
 
 // ---- withholding tax ---------------------------------------------------------
@@ -196,10 +203,16 @@ struct TaxBand {
     std::array<Yen, 10> tax{};  // fking0..7, fkingO, fkingH
     double overBit = 0;         // percentage; > 0 marks a band worked out by rate
 };
-// The tax of column `column` (E_KNTKBN) for the key X. The daily table
-// (weekly or daily pay) uses the thresholds 30000 / 5000 instead of
-// 300000 / 100000.
-Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily);
+// The tax of column `column` (E_KNTKBN) for the key X: the band's amount,
+// plus (X − incam_b) × over_bit / 100 (truncated) in every band with an
+// over_bit except the table's first, whose rate is the one below the table:
+// below 100000 (daily table 5000) 乙 pays X × over_bit / 100 (half to even)
+// and every other column nothing.
+// The daily table (weekly or daily pay) is a table of one day's pay: for a
+// record of `days` days (the pay period, both ends included) the band is
+// looked up with X / days (truncated to the yen) and its tax is paid for
+// each day. The monthly table takes X whole and ignores `days`.
+Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Yen days = 1);
 // E_JYUMIN_Z, or 0 when it is not above 0.
 Yen residentTax(Yen jyumin);
 

@@ -4,6 +4,7 @@
 // parameters need them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "rtl/types.h"
@@ -51,6 +52,12 @@ struct PayPeriod {
 // Throws rtl::ConversionError for a closing day that is not a whole number
 // (or not a day of a month, 1..31), and for a year or month that make no date.
 PayPeriod monthlyPayPeriod(const std::string& year, const std::string& month, const std::string& closingText);
+
+// The days from `firstText` to `lastText`, both included, as the main window
+// holds a pay period (EditD1, EditD2: monthly "yyyy/mm/dd", weekly or daily
+// the two dates typed, "yy/mm/dd"). Empty when either text is no date or the
+// period ends before it starts.
+std::optional<int> periodDayCount(const std::string& firstText, const std::string& lastText);
 
 // A work date typed as "yy/mm/dd" (the century is always 20).
 struct WorkDate {

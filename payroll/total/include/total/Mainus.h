@@ -74,8 +74,12 @@ protected:
     void FormShow() override;
     void FormClose(ui::CloseAction& action) override;
     void FormDestroy() override;
+    // A slip with unposted changes is posted or cancelled by the user first:
+    // closing over it says so and the window stays (no save question).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool hasUnpostedChanges() const;
     payrecord::ItemGrid gridRows() const;
     void setGridRows(const payrecord::ItemGrid& rows, int rowCount);
     data::TDataModule1& dm_;

@@ -3,6 +3,7 @@
 // the period's last day, and the bonus year and number.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace total {
@@ -10,6 +11,7 @@ namespace total {
 struct PayState {
     std::string year;         // EditYY  "yyyy"
     std::string month;        // EditMM  "mm"
+    std::string periodFirst;  // EditD1
     std::string periodLast;   // EditD2
     bool weekly = false;      // CheckBox2
     std::string bonusYear;    // EditYY2
@@ -24,6 +26,9 @@ PayState readPayState();
 std::string recordKey(const PayState& state);
 // The key of the bonus records.
 std::string bonusKey(const PayState& state);
+// The days of the pay period EditD1..EditD2, both included (empty when the
+// main window holds no period).
+std::optional<int> periodDays(const PayState& state);
 // The pay year and month as numbers (0 when not numbers).
 int payYear(const PayState& state);
 int payMonth(const PayState& state);
