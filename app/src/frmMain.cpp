@@ -228,20 +228,15 @@ QString TfrmMain::payRecordKey() const {
 }
 
 void TfrmMain::computeMonthlyPeriod() {
-    try {
-        const std::string closing = app::maindata::readClosingDay();
-        // A closing day stored before the company window refused such
-        // values: say which field to mend, and where.
-        if (!masters::usableClosingDay(closing)) throw rtl::ConversionError(masters::storedClosingDayMessage(closing));
-        const period::PayPeriod p = period::monthlyPayPeriod(str(EditYY), str(EditMM), closing);
-        EditD1->setText(rtl::toQString(p.first));
-        EditD2->setText(rtl::toQString(p.last));
-    } catch (...) {
-        // No stale period may stay in force once the month cannot be computed.
-        EditD1->clear();
-        EditD2->clear();
-        throw;
-    }
+    // A failure is shown and leaves the period as it was: the windows that
+    // work on a month compare it with the month shown before they use it.
+    const std::string closing = app::maindata::readClosingDay();
+    // A closing day stored before the company window refused such values:
+    // say which field to mend, and where.
+    if (!masters::usableClosingDay(closing)) throw rtl::ConversionError(masters::storedClosingDayMessage(closing));
+    const period::PayPeriod p = period::monthlyPayPeriod(str(EditYY), str(EditMM), closing);
+    EditD1->setText(rtl::toQString(p.first));
+    EditD2->setText(rtl::toQString(p.last));
 }
 
 void TfrmMain::setFieldsFromDayRange() {

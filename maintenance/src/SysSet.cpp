@@ -134,17 +134,27 @@ void TfrmSysSet::Button2Click() {
 void TfrmSysSet::Button3Click() { close(); }
 
 void TfrmSysSet::btnDB_CreateClick() {
-    if (ui::askYesNo(
-            QStringLiteral("既存データが削除されます。\n通常は絶対に使用しないで下さい。\n作業を中断しますか。"),
-            createCaption))
-        return;
-    if (!ui::askYesNo(QStringLiteral("本当に作業を進めますか。"), createCaption)) return;
     const QString path = Edit1->text().trimmed();
     if (path.isEmpty()) {
         ui::showMessage(QStringLiteral("データベースファイル名を入力して下さい。"));
         return;
     }
+    // The question says what happens: a new, empty database at that path;
+    // the database in use is neither touched nor switched.
+    if (ui::askYesNo(maintenance::lines({QStringLiteral("新しいデータベースを次の場所に作成します。"), path,
+                                         QStringLiteral("今のデータベースはそのまま残ります。"),
+                                         QStringLiteral("作業を中断しますか。")}),
+                     createCaption))
+        return;
+    if (!ui::askYesNo(QStringLiteral("本当に作業を進めますか。"), createCaption)) return;
     // A file that exists is refused, so no database is ever overwritten here.
     data::createDeliveredDatabase(path.toStdString());
-    ui::showMessage(maintenance::lines({QStringLiteral("データベースを作成しました。"), path}));
+    if (!ui::askYesNo(maintenance::lines({QStringLiteral("データベースを作成しました。"), path,
+                                          QStringLiteral("このデータベースに切り替えますか？")}),
+                      createCaption))
+        return;
+    // The same switch as "確定": settings file, connection, punch buttons,
+    // schema upgrade, the main window's working state.
+    Edit1->setText(path);
+    Button2Click();
 }

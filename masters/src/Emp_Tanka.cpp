@@ -110,6 +110,9 @@ void TfrmEmp_Tanka::buildPage1(QWidget* page) {
     ui::DBEdit* birth =
         pair(QStringLiteral("DBEdit6"), QStringLiteral("E_BARTH"), QStringLiteral("誕生日"), ImeMode::Close, 2);
     birth->setDateFormat(QStringLiteral("yyyy/mm/dd"));
+    // "80/04/01" is 1980: a birth date never lies ahead, and the age taken
+    // from it decides the nursing-care band.
+    birth->setShortYearsBeforeToday(true);
     ++row;
     pair(QStringLiteral("DBEdit7"), QStringLiteral("E_DROPKBN"), QStringLiteral("対象"), ImeMode::Close, 0);
     auto* hints = new QVBoxLayout;
@@ -329,7 +332,15 @@ void TfrmEmp_Tanka::FormClose(ui::CloseAction& action) {
 }
 
 void TfrmEmp_Tanka::emp_tankaBeforePost(db::Dataset& ds) {
-    if (std::optional<std::string> problem = masters::employeeRowProblem(ds)) refuse(rtl::toQString(*problem));
+    const std::optional<masters::EmployeeRowProblem> problem = masters::employeeRowProblem(ds);
+    if (!problem) return;
+    // The field to correct, on the first page where the user types it.
+    ui::DBEdit* field = nullptr;
+    if (problem->column == "E_NAME") field = findChild<ui::DBEdit*>(QStringLiteral("DBEdit3"));
+    else if (problem->column == "E_TANCOD") field = DBEdit2;
+    else if (problem->column == "E_CARDNO") field = DBEdit4;
+    if (field && PageControl1->currentWidget() != TabSheet1) PageControl1->setCurrentWidget(TabSheet1);
+    refuse(rtl::toQString(problem->message), field);
 }
 
 void TfrmEmp_Tanka::DBEdit2Enter() { masters::applyEmployeeCodeDefaults(dm().emp_tanka); }
@@ -345,11 +356,17 @@ void TfrmEmp_Tanka::TabSheet2Show() {
         for (int n = 1; n <= 9; ++n) gk[n] = captionText(m.Qtitle_mas, ("GKING" + std::to_string(n)).c_str());
         for (int n = 1; n <= 3; ++n) sk[n] = captionText(m.Qtitle_mas, ("SKING" + std::to_string(n)).c_str());
     }
+    // The fields take their label's caption as their name, which refusals
+    // quote; a row without a caption keeps its design name.
+    auto caption = [](QLabel* l, const QString& text, const QString& design) {
+        l->setText(text);
+        if (QWidget* field = l->buddy()) field->setAccessibleName(text.trimmed().isEmpty() ? design : text);
+    };
     for (int n = 1; n <= 8; ++n)
-        for (QLabel* l : allowanceLabels_[n - 1]) l->setText(gk[n]);
-    allowance9Label_->setText(gk[9]);
+        for (QLabel* l : allowanceLabels_[n - 1]) caption(l, gk[n], QStringLiteral("手当%1").arg(n));
+    caption(allowance9Label_, gk[9], QStringLiteral("交通費課税額"));
     for (int n = 1; n <= 3; ++n)
-        for (QLabel* l : deductionLabels_[n - 1]) l->setText(sk[n]);
+        for (QLabel* l : deductionLabels_[n - 1]) caption(l, sk[n], QStringLiteral("控除%1").arg(n));
 }
 
 void TfrmEmp_Tanka::TabSheet2Hide() {

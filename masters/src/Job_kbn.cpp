@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "data/DB_Acs.h"
+#include "masters/categories.h"
 #include "masters/rules.h"
 #include "rtl/errors.h"
 #include "rtl/qt.h"
@@ -150,6 +151,8 @@ void TfrmJob_kbn::Job_kbnBeforePost(db::Dataset& ds) {
     if (focused) applyRule(ds, focused);
     for (int n = 1; n <= 22; ++n)
         if (n != focused) applyRule(ds, n);
+    if (std::optional<std::string> problem = masters::categoryRowProblem(ds))
+        refuse(rtl::toQString(*problem), edits[1]);
 }
 
 void TfrmJob_kbn::FormCreate() { setNavigatorCaptions(DBNavigator1, masters::standardNavigatorCaptions()); }

@@ -34,6 +34,12 @@ TfrmTitle_mas::TfrmTitle_mas(QWidget* parent)
     auto* g = new QGridLayout;
     for (int i = 0; i < columns.size(); ++i) {
         ui::DBEdit* e = gridEdit(this, g, i, i + 1, source, columns[i], captions[i]);
+        if (i == 0) {
+            // The row's code is shown, never typed: every slip reads its
+            // captions, and the pay record its taxable flags, from CODE = 1.
+            e->setReadOnly(true);
+            e->setFocusPolicy(Qt::NoFocus);
+        }
         QString side;
         if (i >= 1 && i <= 6) side = QStringLiteral("税＋");
         else if (i == 7 || i == 8) side = QStringLiteral("税 -");
@@ -72,7 +78,13 @@ void TfrmTitle_mas::captionFieldExit(int editNo) {
 
 void TfrmTitle_mas::FormCreate() { setNavigatorCaptions(DBNavigator1, masters::captionsNavigatorCaptions()); }
 
+QString TfrmTitle_mas::codeChangeMessage() { return QStringLiteral("認識コード 1 は変更できません。"); }
+
+QString TfrmTitle_mas::deleteMessage() { return QStringLiteral("認識コード 1 の行は削除できません。"); }
+
 void TfrmTitle_mas::Qtitle_masBeforePost(db::Dataset& ds) {
+    db::Field& code = ds.fieldByName("CODE");
+    if (code.isNull() || code.asLargeInt() != 1) refuse(codeChangeMessage());
     const QStringList columns = fieldColumns();
     for (int i = 1; i < columns.size(); ++i) {
         db::Field& f = ds.fieldByName(rtl::fromQString(columns[i]));
@@ -84,6 +96,11 @@ void TfrmTitle_mas::FormShow() {
     db::Dataset& ds = data::dataModule().Qtitle_mas;
     ds.open();
     checkBeforePost(ds, [this](db::Dataset& d) { Qtitle_masBeforePost(d); });
+    checkBeforeDelete([this](db::Dataset& d) { Qtitle_masBeforeDelete(d); });
+}
+
+void TfrmTitle_mas::Qtitle_masBeforeDelete(db::Dataset& ds) {
+    if (!ds.isEmpty()) refuse(deleteMessage());
 }
 
 void TfrmTitle_mas::FormClose(ui::CloseAction&) {

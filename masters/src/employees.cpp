@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "masters/rules.h"
+#include "rtl/strings.h"
 
 namespace masters {
 namespace {
@@ -41,7 +42,7 @@ bool applyCardNumberDefault(db::Dataset& ds) {
     return true;
 }
 
-std::optional<std::string> employeeRowProblem(db::Dataset& ds) {
+std::optional<EmployeeRowProblem> employeeRowProblem(db::Dataset& ds) {
     db::Field& no = ds["E_NO"];
     db::Field& code = ds["E_TANCOD"];
     std::optional<std::int64_t> number;
@@ -49,13 +50,34 @@ std::optional<std::string> employeeRowProblem(db::Dataset& ds) {
     std::optional<std::string> codeText;
     if (!code.isNull()) codeText = code.asString();
     if (auto problem = employeeKeyProblem(number, codeText ? std::optional<std::string_view>(*codeText) : std::nullopt))
-        return problem;
-    if (!ds.connection()) return std::nullopt;
+        return EmployeeRowProblem{*problem, {}};
     // Two employees under one number would share their attendance and pay.
     const long long own = ds.state() == db::DatasetState::Edit ? ds.bookmark() : -1;
-    const db::Value others =
-        ds.connection()->scalar("SELECT COUNT(*) FROM emp_tanka WHERE E_NO = ? AND rowid <> ?", {*number, own});
-    if (others.isInteger() && others.integer() > 0) return duplicateEmployeeNumberMessage(*number);
+    if (ds.connection()) {
+        const db::Value others =
+            ds.connection()->scalar("SELECT COUNT(*) FROM emp_tanka WHERE E_NO = ? AND rowid <> ?", {*number, own});
+        if (others.isInteger() && others.integer() > 0)
+            return EmployeeRowProblem{duplicateEmployeeNumberMessage(*number), {}};
+    }
+    if (rtl::trim(ds["E_NAME"].asString()).empty()) return EmployeeRowProblem{kEmptyNameMessage, "E_NAME"};
+    if (!ds.connection()) return std::nullopt;
+
+    // Cards and codes compare as the punches and the import compare them:
+    // as written. An employee without a card number has nothing to clash.
+    const std::string card = ds["E_CARDNO"].isNull() ? std::string() : ds["E_CARDNO"].asString();
+    const db::ResultSet rs = ds.connection()->select(
+        "SELECT E_NO, E_NAME, E_TANCOD, E_CARDNO FROM emp_tanka WHERE rowid <> ? ORDER BY E_NO", {own});
+    for (const auto& row : rs.rows) {
+        const auto text = [&](size_t i) { return row[i].isNull() ? std::string() : row[i].toString(); };
+        const auto holderNo = static_cast<std::int64_t>(row[0].isNull() ? 0 : row[0].real());
+        const std::string holderName = text(1), holderCode = text(2), holderCard = text(3);
+        if (!card.empty() && !row[3].isNull() && card == holderCard)
+            return EmployeeRowProblem{numberHeldMessage(true, card, true, holderName, holderNo), "E_CARDNO"};
+        if (!card.empty() && !row[2].isNull() && card == holderCode)
+            return EmployeeRowProblem{numberHeldMessage(true, card, false, holderName, holderNo), "E_CARDNO"};
+        if (!row[3].isNull() && *codeText == holderCard)
+            return EmployeeRowProblem{numberHeldMessage(false, *codeText, true, holderName, holderNo), "E_TANCOD"};
+    }
     return std::nullopt;
 }
 

@@ -62,6 +62,7 @@ void MasterForm::checkBeforePost(db::Dataset& dataset, std::function<void(db::Da
     checkedModule_ = data::DataModule1;
     previousBeforePost_ = dataset.beforePost;
     previousAfterPost_ = dataset.afterPost;
+    previousBeforeDelete_ = dataset.beforeDelete;
     if (postedRow == PostedRow::TakesItsPlace) {
         dataset.afterPost = [previous = previousAfterPost_](db::Dataset& d) {
             if (previous) previous(d);
@@ -80,16 +81,27 @@ void MasterForm::checkBeforePost(db::Dataset& dataset, std::function<void(db::Da
     };
 }
 
+void MasterForm::checkBeforeDelete(std::function<void(db::Dataset&)> check) {
+    if (!checked_) return;
+    checked_->beforeDelete = [previous = previousBeforeDelete_, check = std::move(check)](db::Dataset& d) {
+        if (previous) previous(d);
+        if (d.connection() && d.connection()->inJob()) return;
+        check(d);
+    };
+}
+
 void MasterForm::stopCheckingPosts() {
     // The data module may have been replaced meanwhile; only our own hook is undone.
     if (checked_ && checkedModule_ && checkedModule_ == data::DataModule1) {
         checked_->beforePost = previousBeforePost_;
         checked_->afterPost = previousAfterPost_;
+        checked_->beforeDelete = previousBeforeDelete_;
     }
     checked_ = nullptr;
     checkedModule_ = nullptr;
     previousBeforePost_ = nullptr;
     previousAfterPost_ = nullptr;
+    previousBeforeDelete_ = nullptr;
 }
 
 void MasterForm::refuse(const QString& message, QWidget* field) {

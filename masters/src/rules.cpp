@@ -48,6 +48,13 @@ std::string duplicateEmployeeNumberMessage(std::int64_t eNo) {
     return "NO " + std::to_string(eNo) + " は他の社員が使っています。別のNOを入力して下さい。";
 }
 
+std::string numberHeldMessage(bool typedAsCard, std::string_view number, bool heldAsCard, std::string_view holderName,
+                              std::int64_t holderNo) {
+    const std::string typed = typedAsCard ? "カード番号" : "社員番号";
+    return typed + " '" + std::string(number) + "' は" + std::string(holderName) + "（NO " + std::to_string(holderNo) +
+           "）の" + (heldAsCard ? "カード番号" : "社員番号") + "です。別の" + typed + "を入力して下さい。";
+}
+
 std::optional<std::string> categoryCodeRule(std::string_view text) {
     std::string t(text);
     if (rtl::cp932ByteLength(t) == 1) t = "0" + t;

@@ -278,7 +278,18 @@ TEST_F(MainWindow, PayPeriodFromTheCompanysClosingDay) {
     EXPECT_EQ(w.EditD1->text(), "2014/12/21");
     EXPECT_EQ(w.EditD2->text(), "2015/01/20");
 
-    // A closing day that is no number: the error, and no stale period.
+    // A month that makes no date: the error, and the period stays as it was
+    // (the windows that work on a month compare it with the month shown).
+    w.EditMM->setText("13");
+    w.btnSel1->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
+    EXPECT_EQ(w.EditD1->text(), "2014/12/21");
+    EXPECT_EQ(w.EditD2->text(), "2015/01/20");
+    w.EditMM->setText("12");
+
+    // A closing day that is no number: the error, the period as it was.
+    dialogs.clear();
     sql("UPDATE 会社 SET 締日 = '二十'");
     w.btnSel1->click();
     ASSERT_EQ(dialogs.shown().size(), 1u);
@@ -287,8 +298,8 @@ TEST_F(MainWindow, PayPeriodFromTheCompanysClosingDay) {
     EXPECT_EQ(
         dialogs.last().text,
         "会社情報の締日 '二十' では支給期間を計算できません。会社情報の締日を1から31までの数字か空欄に直して下さい。");
-    EXPECT_TRUE(w.EditD1->text().isEmpty());
-    EXPECT_TRUE(w.EditD2->text().isEmpty());
+    EXPECT_EQ(w.EditD1->text(), "2014/12/21");
+    EXPECT_EQ(w.EditD2->text(), "2015/01/20");
 
     // February of a common year with closing day 28 still names real dates.
     sql("UPDATE 会社 SET 締日 = '28'");

@@ -151,11 +151,12 @@ TEST_F(Settings, TheCreateButtonMakesANewDatabaseAndNeverReplacesOne) {
     EXPECT_FALSE(fs::exists(fresh));
 
     dialogs.clear();
-    dialogs.answer("No").answer("Yes");
+    dialogs.answer("No").answer("Yes").answer("No");  // go on, really, but no switch
     click(w, "btnDB_Create");
     EXPECT_EQ(dialogs.captions().mid(0, 2), QStringList({"データベース作成", "データベース作成"}));
     EXPECT_NO_THROW(data::checkWorkingDatabase(fresh));
-    EXPECT_EQ(settingsLine(), dbPath);  // chosen only with "確定"
+    EXPECT_EQ(settingsLine(), dbPath);  // chosen only with "確定" or the offer to switch
+    EXPECT_EQ(working().databasePath(), dbPath);
 
     const std::string before = bytesOf(dbPath);
     w->Edit1->setText(qs(dbPath));
@@ -165,6 +166,35 @@ TEST_F(Settings, TheCreateButtonMakesANewDatabaseAndNeverReplacesOne) {
     EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
     EXPECT_TRUE(dialogs.last().text.contains(qs(dbPath)));
     EXPECT_EQ(bytesOf(dbPath), before);
+}
+
+// The question says what the command does; after it the window offers the
+// new database, and switching goes the way of "確定".
+TEST_F(Settings, TheCreateButtonSaysWhatItMakesAndOffersToSwitchToIt) {
+    TfrmSysSet* w = open();
+    const std::string fresh = (dir / "new.mdb").string();
+    w->Edit1->setText(qs(fresh));
+    ASSERT_TRUE(punchButtonsOn());
+    dialogs.answer("No").answer("Yes").answer("Yes");
+    click(w, "btnDB_Create");
+    ASSERT_EQ(dialogs.shown().size(), 3u) << dialogs.texts().join("\n").toStdString();
+    const QString question = dialogs.shown()[0].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("新しいデータベースを次の場所に作成します。")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(qs(fresh)));
+    EXPECT_FALSE(question.contains(QStringLiteral("削除")));
+    EXPECT_EQ(dialogs.shown()[2].kind, ui::DialogKind::Question);
+    EXPECT_EQ(dialogs.shown()[2].caption, QStringLiteral("データベース作成"));
+    EXPECT_TRUE(dialogs.shown()[2].text.contains(qs(fresh)));
+    EXPECT_TRUE(dialogs.shown()[2].text.endsWith(QStringLiteral("このデータベースに切り替えますか？")));
+    // Switched as "確定" switches: the settings file, the connection, the
+    // punch buttons (the new database has no punches), and the window closes.
+    EXPECT_EQ(settingsLine(), fresh);
+    EXPECT_EQ(working().databasePath(), fresh);
+    EXPECT_EQ(rows("タイムカード"), 0);
+    EXPECT_FALSE(punchButtonsOn());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(dialogs.pending(), 0);
 }
 
 TEST_F(Settings, ACreationThatFailsSaysWhereAndWhy) {

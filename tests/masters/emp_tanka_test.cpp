@@ -7,6 +7,8 @@
 
 #include "masters/Emp_Tanka.h"
 #include "masters/masterform.h"
+#include "rtl/clock.h"
+#include "rtl/datetime.h"
 #include "ui/action.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
@@ -103,6 +105,7 @@ TEST_F(EmpTanka, ACodeThatIsAlreadyThereIsKeptAndTheDefaultsDoNotRun) {
     ASSERT_TRUE(typeAndLeave(form, edit(8), "980", edit(2)));  // entering the code field again
     EXPECT_EQ(cell("E_TANCOD"), "000123");
     EXPECT_EQ((*ds)["E_BASEPAY"].asInteger(), 980);
+    ASSERT_TRUE(typeAndLeave(form, edit(3), "伊藤", edit(2)));
     EXPECT_TRUE(post());
     EXPECT_EQ(sql("SELECT E_TANCOD FROM emp_tanka WHERE E_NO = 123").text(), "000123");
 }
@@ -165,6 +168,154 @@ TEST_F(EmpTanka, NumbersOutsideSixDigitsAndTakenNumbersAreRefused) {
     EXPECT_EQ(rows(2), 1);
 }
 
+// A punch carries the card number and is paid to whoever holds it as a code:
+// no card may be another employee's card or code, no code another's card.
+TEST_F(EmpTanka, ACardOrCodeAnotherEmployeeHoldsIsRefusedNamingThatEmployee) {
+    conn().execute(
+        "INSERT INTO emp_tanka (E_NO, E_TANCOD, E_NAME, E_CARDNO, E_DROPKBN) VALUES (5, '000005', '鈴木', '000007', "
+        "'0')");
+    ds->refresh();
+    const struct {
+        const char* number;
+        const char* card;  // typed after the code defaults
+        const char* message;
+        int field;  // the edit that takes the focus
+    } cases[] = {
+        {"8", "C2", "カード番号 'C2' は佐藤 花子（NO 2）のカード番号です。別のカード番号を入力して下さい。", 4},
+        {"8", "000002", "カード番号 '000002' は佐藤 花子（NO 2）の社員番号です。別のカード番号を入力して下さい。", 4},
+        // A retired employee's card still finds that employee's punches.
+        {"7", "C7", "社員番号 '000007' は鈴木（NO 5）のカード番号です。別の社員番号を入力して下さい。", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        dialogs.clear();
+        insertWithNumber(c.number);
+        QTest::keyClick(edit(1), Qt::Key_Return);  // the code defaults
+        ASSERT_TRUE(typeAndLeave(form, edit(3), "高橋", edit(4)));
+        ASSERT_TRUE(typeAndLeave(form, edit(4), c.card, edit(5)));
+        EXPECT_FALSE(post());
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
+        EXPECT_EQ(ds->state(), db::DatasetState::Insert);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM emp_tanka").integer(), 3);
+        ds->cancel();
+    }
+    // A card of one's own, or one's own code as card, is stored.
+    for (const char* card : {"C8", "000008"}) {
+        dialogs.clear();
+        insertWithNumber("8");
+        QTest::keyClick(edit(1), Qt::Key_Return);
+        ASSERT_TRUE(typeAndLeave(form, edit(3), "高橋", edit(4)));
+        ASSERT_TRUE(typeAndLeave(form, edit(4), card, edit(5)));
+        EXPECT_TRUE(post()) << card;
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("/").toStdString();
+        EXPECT_EQ(sql("SELECT E_CARDNO FROM emp_tanka WHERE E_NO = 8").text(), card);
+        conn().execute("DELETE FROM emp_tanka WHERE E_NO = 8");
+        ds->refresh();
+    }
+}
+
+TEST_F(EmpTanka, ACardChangedAfterTheDefaultsIsCheckedAgain) {
+    ASSERT_EQ(cell("E_CARDNO"), "000001");
+    ASSERT_TRUE(typeAndLeave(form, edit(4), "C2", edit(5)));
+    EXPECT_FALSE(post());
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "カード番号 'C2' は佐藤 花子（NO 2）のカード番号です。別のカード番号を入力して下さい。")});
+    EXPECT_EQ(sql("SELECT E_CARDNO FROM emp_tanka WHERE E_NO = 1").text(), "000001");
+}
+
+TEST_F(EmpTanka, AnEmployeeWithoutANameIsRefused) {
+    insertWithNumber("8");
+    QTest::keyClick(edit(1), Qt::Key_Return);
+    for (const char* name : {"", "  "}) {
+        dialogs.clear();
+        ASSERT_TRUE(typeAndLeave(form, edit(3), name, edit(4)));
+        EXPECT_FALSE(post()) << '"' << name << '"';
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("氏名を入力して下さい。")});
+        EXPECT_EQ(QApplication::focusWidget(), edit(3));
+        EXPECT_EQ(rows(8), 0);
+    }
+    type(edit(3), "高橋");
+    EXPECT_TRUE(post());
+    EXPECT_EQ(rows(8), 1);
+}
+
+// A birth date takes yy/mm/dd like every other date, with the century a
+// birth date needs: the latest year not after today, never one to come
+// (the age decides the nursing-care insurance).
+TEST_F(EmpTanka, TheBirthDateTakesShortYearsInThePast) {
+    const rtl::ScopedTestClock clock(rtl::encodeDateTime(2026, 7, 1, 9, 0, 0));
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: refused, the text kept
+    } cases[] = {
+        {"80/04/01", "1980/04/01"}, {"20/04/01", "2020/04/01"}, {"70/04/01", "1970/04/01"}, {"26/12/01", "1926/12/01"},
+        {"1975/4/1", "1975/04/01"}, {"80/13/01", nullptr},      {"abc", nullptr},           {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        const bool left = typeAndLeave(form, edit(6), c.typed, edit(7));
+        EXPECT_EQ(left, c.stored != nullptr);
+        if (!c.stored) {
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
+            EXPECT_EQ(dialogs.last().text,
+                      QStringLiteral("'") + QString::fromUtf8(c.typed) +
+                          QStringLiteral("' は日付ではありません。誕生日は yyyy/mm/dd（例 "
+                                         "1980/04/01）か yy/mm/dd（例 80/04/01）で入力して下さい。"));
+            EXPECT_EQ(QApplication::focusWidget(), edit(6));
+            QTest::keyClick(edit(6), Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_TRUE(dialogs.shown().empty());
+        const std::string stored =
+            (*ds)["E_BARTH"].isNull() ? "" : rtl::formatDateTime("yyyy/mm/dd", (*ds)["E_BARTH"].asDateTime());
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(edit(6)->text(), QString::fromUtf8(c.stored));
+    }
+    ASSERT_TRUE(typeAndLeave(form, edit(6), "80/04/01", edit(7)));
+    EXPECT_TRUE(post());
+    EXPECT_EQ(sql("SELECT E_BARTH FROM emp_tanka WHERE E_NO = 1").real(), rtl::encodeDate(1980, 4, 1));
+}
+
+// What does not fit its column is refused whole, typed or pasted, naming
+// the field by its label; numbers beyond their column's range likewise.
+TEST_F(EmpTanka, TooWideOrTooLargeValuesAreRefusedNamingTheFieldsLabel) {
+    conn().execute("UPDATE title_mas SET GKING1 = '通勤手当' WHERE CODE = 1");
+    const struct {
+        QWidget* page;
+        int edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {form->TabSheet3, 41, "123-4567", "郵便番号は 7 文字までです。"},
+        {form->TabSheet1, 3, "寿限無寿限無五劫の擦り切れ海砂利水魚の水行末", "氏名は 20 文字までです。"},
+        {form->TabSheet1, 8, "3000000000", "値 3000000000 は基本単価の範囲外です (-2147483648 から 2147483647)。"},
+        // An allowance is named by its caption from the caption master.
+        {form->TabSheet2, 25, "-3000000000", "値 -3000000000 は通勤手当の範囲外です (-2147483648 から 2147483647)。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        dialogs.clear();
+        form->PageControl1->setCurrentWidget(c.page);
+        QWidget* next = c.page == form->TabSheet1 ? static_cast<QWidget*>(edit(1)) : edit(c.edit + 1);
+        EXPECT_FALSE(typeAndLeave(form, edit(c.edit), QString::fromUtf8(c.typed), next));
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.edit));
+        EXPECT_EQ(edit(c.edit)->text(), QString::fromUtf8(c.typed));  // kept for correction
+        QTest::keyClick(edit(c.edit), Qt::Key_Escape);
+    }
+    ds->cancel();
+    // The postal code without its hyphen fits.
+    form->PageControl1->setCurrentWidget(form->TabSheet3);
+    ASSERT_TRUE(typeAndLeave(form, edit(41), "1234567", edit(42)));
+    EXPECT_TRUE(post());
+    EXPECT_EQ(sql("SELECT E_ZIP FROM emp_tanka WHERE E_NO = 1").text(), "1234567");
+}
+
 TEST_F(EmpTanka, AnExistingEmployeeIsStoredAgainUnderItsOwnNumber) {
     ASSERT_TRUE(typeAndLeave(form, edit(3), "山田 一郎", edit(4)));
     EXPECT_TRUE(post());
@@ -193,6 +344,7 @@ TEST_F(EmpTanka, APostedEmployeeTakesItsPlaceInNumberOrder) {
     ds->last();
     insertWithNumber("0");
     QTest::keyClick(edit(1), Qt::Key_Return);
+    ASSERT_TRUE(typeAndLeave(form, edit(3), "伊藤 三郎", edit(4)));
     EXPECT_TRUE(post());
     EXPECT_EQ(numbers(), (QStringList{"0", "1", "2", "3"}));
     EXPECT_EQ(cell("E_NO"), "0");

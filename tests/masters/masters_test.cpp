@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
 #include <set>
 
 #include "masters/Company.h"
@@ -134,6 +135,30 @@ TEST_F(JobKbn, PostingWithTheFocusStillInAFieldChecksItToo) {
     EXPECT_EQ(sql("SELECT 就業終了時刻 FROM 区分").text(), "18:00");
 }
 
+TEST_F(JobKbn, ASecondCategoryUnderAnExistingCodeIsRefusedNamingTheCode) {
+    ASSERT_EQ(sql("SELECT COUNT(*) FROM 区分 WHERE 区分 = '01'").integer(), 1);  // the delivered category
+    form->DBNavigator1->btnClick(NavButton::Insert);
+    ASSERT_TRUE(typeAndLeave(form, form->edits[1], "1", form->edits[2]));  // becomes "01"
+    type(form->edits[2], "0900");
+    EXPECT_FALSE(ui::guard([&] { form->DBNavigator1->btnClick(NavButton::Post); }));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("区分 '01' は既に登録されています。別の区分を入力して下さい。")});
+    EXPECT_EQ(dm().Job_kbn.state(), db::DatasetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), form->edits[1]);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM 区分").integer(), 1);
+
+    // Another code is stored; the existing row is stored again under its own.
+    type(form->edits[1], "02");
+    form->DBNavigator1->btnClick(NavButton::Post);
+    EXPECT_EQ(sql("SELECT 就業開始時刻 FROM 区分 WHERE 区分 = '02'").text(), "09:00");
+    dialogs.clear();
+    ASSERT_TRUE(dm().Job_kbn.locate("区分", db::Value(std::string("01"))));
+    ASSERT_TRUE(typeAndLeave(form, form->edits[22], "0800", form->edits[1]));
+    form->DBNavigator1->btnClick(NavButton::Post);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("/").toStdString();
+    EXPECT_EQ(sql("SELECT 残業基準時数 FROM 区分 WHERE 区分 = '01'").text(), "08:00");
+}
+
 TEST_F(JobKbn, TheRecorderCopyIsNotRefusedBecauseTheWindowIsOpen) {
     // The database copy of the recorder import appends through the same
     // component inside a job; what it brings does not go through the
@@ -248,6 +273,90 @@ TEST_F(Masters, AnEmptiedCaptionIsStoredAsNullAndTheEmployeeMasterShowsNoLabel) 
     EXPECT_EQ(child<QLabel>(emp, "Label_E_GKING_S3")->text(), QString());
     EXPECT_EQ(child<QLabel>(emp, "Label_E_GKING_K3")->text(), QString());
     EXPECT_EQ(child<QLabel>(emp, "Label_E_GKING_K4")->text(), QStringLiteral("皆勤手当"));
+}
+
+// Every slip reads its captions, and the pay record the taxable flags of
+// allowances 7 to 9, from the row CODE = 1: it keeps its code and its place.
+TEST_F(Masters, TheCaptionRowCanBeNeitherRenumberedNorDeleted) {
+    conn().execute("INSERT INTO title_mas (CODE, GKING1) VALUES (2, '別の見出し')");
+    auto* form = keep(ui::createForm<TfrmTitle_mas>());
+    ASSERT_TRUE(showActive(form));
+    auto* code = child<ui::DBEdit>(form, "DBEdit1");
+    auto* gking1 = child<ui::DBEdit>(form, "DBEdit2");
+    EXPECT_EQ(code->text(), QStringLiteral("1"));
+
+    // Typing into the code changes nothing.
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClicks(code, "2");
+    EXPECT_EQ(code->text(), QStringLiteral("1"));
+    EXPECT_EQ(dm().Qtitle_mas.state(), db::DatasetState::Browse);
+
+    // Changed any other way, the row is not stored under another code.
+    ASSERT_TRUE(typeAndLeave(form, gking1, "基本手当", child<ui::DBEdit>(form, "DBEdit3")));
+    dm().Qtitle_mas["CODE"].setAsInteger(2);
+    EXPECT_FALSE(ui::guard([&] { form->DBNavigator1->btnClick(NavButton::Post); }));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("認識コード 1 は変更できません。")});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM title_mas WHERE CODE = 1").integer(), 1);
+    dm().Qtitle_mas["CODE"].setAsInteger(1);
+    form->DBNavigator1->btnClick(NavButton::Post);
+    EXPECT_EQ(sql("SELECT GKING1 FROM title_mas WHERE CODE = 1").text(), "基本手当");
+
+    // Nor deleted, whatever is answered to the question.
+    dialogs.clear();
+    dialogs.answer("Yes");
+    EXPECT_FALSE(ui::guard([&] { form->DBNavigator1->btnClick(NavButton::Delete); }));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("認識コード 1 の行は削除できません。"));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM title_mas WHERE CODE = 1").integer(), 1);
+    // The other rows stay as they are.
+    EXPECT_EQ(sql("SELECT GKING1 FROM title_mas WHERE CODE = 2").text(), "別の見出し");
+}
+
+// In every master a text wider than its column is refused whole (never
+// cut), and a number beyond its column's range too, naming the field by
+// its label.
+TEST_F(Masters, EveryMasterRefusesWhatDoesNotFitNamingTheFieldsLabel) {
+    const QString fifty = QString(50, QChar(u'あ'));
+    const struct {
+        std::function<ui::Form*()> open;
+        const char* edit;
+        const char* next;
+        QString typed;
+        QString message;
+        const char* stored;  // what the database holds in that field
+    } cases[] = {
+        {[] { return ui::createForm<TfrmCompany>(); }, "DBEdit1", "DBEdit2", fifty + "い", "会社名は 50 文字までです。",
+         "SELECT 会社名 FROM 会社"},
+        {[] { return ui::createForm<TfrmTitle_mas>(); }, "DBEdit2", "DBEdit3", "通勤手当と住宅手当の合計",
+         "手当１は 10 文字までです。", "SELECT GKING1 FROM title_mas WHERE CODE = 1"},
+        {[] { return ui::createForm<TfrmSys_mas>(); }, "DBEdit2", "DBEdit3", QString(21, QChar(u'x')),
+         "ｼｽﾃﾑ名は 20 文字までです。", "SELECT SYS_NM FROM sys_mas"},
+        {[] { return ui::createForm<TfrmSys_mas>(); }, "DBEdit4", "DBEdit5", "3000000000",
+         "値 3000000000 は介護始歳の範囲外です (-2147483648 から 2147483647)。", "SELECT H_K_TOP FROM sys_mas"},
+        {[] { return ui::createForm<TfrmJob_kbn>(); }, "DBEdit18", "DBEdit19", fifty + "い",
+         "丸め方法は 50 文字までです。", "SELECT 丸め方法 FROM 区分"},
+        {[] { return ui::createForm<TfrmEmp_mas>(); }, "DBEdit3", "DBEdit4", fifty + "い", "氏名は 50 文字までです。",
+         "SELECT 氏名 FROM 個人"},
+    };
+    conn().execute("INSERT INTO 個人 (NO, 氏名) VALUES ('1', '山田')");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        dialogs.clear();
+        const db::Value before = sql(c.stored);
+        ui::Form* form = keep(c.open());
+        ASSERT_TRUE(showActive(form));
+        auto* edit = child<ui::DBEdit>(form, c.edit);
+        EXPECT_FALSE(typeAndLeave(form, edit, c.typed, child<QWidget>(form, c.next)));
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text(), c.typed);  // kept for correction
+        // Nor does a post take it.
+        auto* nav = child<ui::DBNavigator>(form, "DBNavigator1");
+        EXPECT_FALSE(ui::guard([&] { nav->btnClick(NavButton::Post); }));
+        EXPECT_EQ(sql(c.stored), before);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        form->close();
+    }
 }
 
 TEST_F(Masters, ACaptionEmptiedJustBeforePostingIsStoredAsNullToo) {

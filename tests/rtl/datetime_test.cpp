@@ -115,6 +115,35 @@ TEST_F(DateTimeTest, ParsesDates) {
     }
 }
 
+// A birth date never lies ahead: a short year is the latest one that keeps
+// the date on or before today, never the general window's year to come.
+TEST(PastDates, ShortYearsTakeTheLatestCenturyNotAfterToday) {
+    const TDateTime today = encodeDate(2026, 7, 1);
+    struct Case {
+        const char* text;
+        const char* expected;  // nullptr: refused
+    } cases[] = {
+        {"80/04/01", "1980-04-01"},   {"20/04/01", "2020-04-01"},    // before this year's date
+        {"70/04/01", "1970-04-01"},                                  // the window would say 2070
+        {"26/07/01", "2026-07-01"},   {"26/07/02", "1926-07-02"},    // today, and tomorrow's date
+        {"0/1/5", "2000-01-05"},      {" 80/4/1 ", "1980-04-01"},    // one digit, blanks
+        {"1980/04/01", "1980-04-01"}, {"2070/04/01", "2070-04-01"},  // four digits as written
+        {"00/02/29", "2000-02-29"},   {"80/02/30", nullptr},         // real dates only
+        {"980/04/01", nullptr},       {"04/01", nullptr},            // three digits, no year
+        {"80/04/01 10:00", nullptr},  {"80-04-01", nullptr},        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        TDateTime v = 123;
+        const bool ok = tryStrToPastDate(c.text, today, v);
+        EXPECT_EQ(ok, c.expected != nullptr) << c.text;
+        if (ok && c.expected) {
+            EXPECT_EQ(formatDateTime("yyyy-mm-dd", v), c.expected) << c.text;
+        } else {
+            EXPECT_EQ(v, 123) << "untouched on failure: " << c.text;
+        }
+    }
+}
+
 TEST_F(DateTimeTest, RefusesNonDates) {
     const char* cases[] = {
         "",           " ",          "2014/02/29",  "2014/13/01",       "2014/00/10",

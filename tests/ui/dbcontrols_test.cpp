@@ -4,10 +4,13 @@
 #include "ui/dbcontrols.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
+#include "ui/guard.h"
 
 #include <rtl/datetime.h>
 #include <rtl/errors.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,12 +58,10 @@ TEST_F(DataControls, EditShowsDisplayTextAndEditTextWhenFocused) {
     EXPECT_EQ(pay->text(), QStringLiteral("951"));  // "#,##0" rounds for display only
 }
 
-TEST_F(DataControls, TypingEditsTheRowWithinTheColumnWidthAndExitWritesIt) {
-    EXPECT_EQ(name->maxLength(), 10);
+TEST_F(DataControls, TypingEditsTheRowAndExitWritesIt) {
     name->setFocus();
     name->selectAll();
-    QTest::keyClicks(name, "abcdefghijklmn");
-    EXPECT_EQ(name->text(), QStringLiteral("abcdefghij"));
+    QTest::keyClicks(name, "abcdefghij");
     EXPECT_EQ(emp.state(), db::DatasetState::Edit);
     EXPECT_EQ(cell("E_NAME"), "山田太郎");  // not yet written
     QTest::keyClick(name, Qt::Key_Return);
@@ -68,6 +69,58 @@ TEST_F(DataControls, TypingEditsTheRowWithinTheColumnWidthAndExitWritesIt) {
     EXPECT_EQ(cell("E_NAME"), "abcdefghij");
     emp.post();
     EXPECT_EQ(conn.scalar("SELECT E_NAME FROM emp_tanka WHERE E_NO = 1").text(), "abcdefghij");
+}
+
+// A text that does not fit its column is refused whole, typed or pasted,
+// naming the field by its caption; nothing is cut, and the text stays for
+// correction.
+TEST_F(DataControls, ATextWiderThanItsColumnIsRefusedNotCut) {
+    name->setAccessibleName(QStringLiteral("氏名"));  // as a bound label names it
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        dialogs.clear();
+        name->setFocus();
+        name->selectAll();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("山田太郎右衛門之助丸十一"));
+            name->paste();
+        } else {
+            QTest::keyClicks(name, "abcdefghijk");
+        }
+        EXPECT_EQ(name->text().size(), pasted ? 12 : 11);
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(focused(), name);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().kind, DialogKind::Error);
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("氏名は 10 文字までです。"));
+        EXPECT_EQ(cell("E_NAME"), "山田太郎");
+        EXPECT_EQ(name->text().size(), pasted ? 12 : 11);
+        // A post with the text still pending is refused the same way.
+        EXPECT_FALSE(guard([&] { emp.post(); }));
+        EXPECT_EQ(conn.scalar("SELECT E_NAME FROM emp_tanka WHERE E_NO = 1").text(), "山田太郎");
+        QTest::keyClick(name, Qt::Key_Escape);
+    }
+    // Ten characters fit.
+    name->selectAll();
+    QTest::keyClicks(name, "abcdefghij");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(cell("E_NAME"), "abcdefghij");
+}
+
+// A number outside a long field's range names the field by its caption.
+TEST_F(DataControls, ANumberOutOfRangeIsRefusedNamingTheCaption) {
+    auto* no = makeDBEdit(QStringLiteral("DBEdit1"), &dsEmp, QStringLiteral("E_NO"), form.get());
+    no->setAccessibleName(QStringLiteral("社員NO"));
+    no->show();
+    no->setFocus();
+    no->selectAll();
+    QTest::keyClicks(no, "3000000000");
+    QTest::keyClick(no, Qt::Key_Return);
+    EXPECT_EQ(focused(), no);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("値 3000000000 は社員NOの範囲外です (-2147483648 から 2147483647)。"));
+    EXPECT_EQ(emp["E_NO"].asInteger(), 1);
 }
 
 TEST_F(DataControls, BadNumberIsRefusedWithTheErrorAndKeepsTheFocus) {
@@ -390,6 +443,18 @@ TEST_F(GridTest, InPlaceEditWritesTheFieldAndReadOnlyColumnsRefuse) {
     EXPECT_EQ(grid->cellText(1, 1), QStringLiteral("佐藤春子"));
     grid->setReadOnly(true);
     EXPECT_FALSE(grid->model()->flags(nameCell) & Qt::ItemIsEditable);
+}
+
+// What a cell refuses is named by its column's title.
+TEST_F(GridTest, ACellRefusesWhatDoesNotFitNamingTheColumnTitle) {
+    grid->setColumns({{"E_NO", "社員NO", 40, true, false, false}, {"E_NAME", "氏名", 120, true, false, false}});
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 0), QStringLiteral("3000000000")));
+    EXPECT_EQ(dialogs.last().text,
+              QStringLiteral("値 3000000000 は社員NOの範囲外です (-2147483648 から 2147483647)。"));
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("山田太郎右衛門之助丸十一")));
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("氏名は 10 文字までです。"));
+    EXPECT_EQ(cell("E_NAME"), "山田太郎");
+    EXPECT_EQ(emp["E_NO"].asInteger(), 1);
 }
 
 TEST_F(GridTest, InsertedRowShowsAtItsPlace) {

@@ -38,8 +38,9 @@ public:
     void Button2Click();
     // "取消": closes.
     void Button3Click();
-    // "ﾃｰﾌﾞﾙ作成": after two questions, a new database under Edit1's name. An
-    // existing file is never replaced.
+    // "ﾃｰﾌﾞﾙ作成": after two questions, the first naming the path, a new
+    // database under Edit1's name; an existing file is never replaced. Then
+    // it offers to switch to the new database, as "確定" does.
     void btnDB_CreateClick();
 
     // The folder of the settings file (the current directory at show).

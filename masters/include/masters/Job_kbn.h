@@ -30,7 +30,8 @@ public:
     void DBEdit18Exit() {}           // the rounding method is not checked
     void unitFieldExit(int editNo);  // DBEdit19Exit .. DBEdit21Exit: unit rule
     // Before every post while the window is open: every checked field of the
-    // row again, so a value typed just before "登録" is checked too.
+    // row again, so a value typed just before "登録" is checked too; then a
+    // code that another row has already is refused, naming it.
     void Job_kbnBeforePost(db::Dataset& dataSet);
 
     ui::DBGrid* DBGrid1 = nullptr;

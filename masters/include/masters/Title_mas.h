@@ -1,7 +1,8 @@
 // The column captions frmTitle_mas ("タイトルマスタ"): the title_mas row
 // CODE = 1, whose texts title the allowance and deduction columns of the
-// employee master, the pay records and the reports. An emptied caption is
-// stored as NULL, never as an empty text.
+// employee master, the pay records and the reports, and whose flags make
+// allowances 7 to 9 taxable. An emptied caption is stored as NULL, never as
+// an empty text. The row keeps its code and cannot be deleted here.
 #pragma once
 
 #include "masters/masterform.h"
@@ -25,8 +26,13 @@ public:
 
     // DBEdit2Exit .. DBEdit13Exit: the caption rule of one field.
     void captionFieldExit(int editNo);
-    // Before every post while the window is open: every emptied caption NULL.
+    // Before every post while the window is open: a row whose code is no
+    // longer 1 is refused; every emptied caption NULL.
     void Qtitle_masBeforePost(db::Dataset& dataSet);
+    // Before every delete while the window is open: refused.
+    void Qtitle_masBeforeDelete(db::Dataset& dataSet);
+    static QString codeChangeMessage();  // "認識コード 1 は変更できません。"
+    static QString deleteMessage();      // "認識コード 1 の行は削除できません。"
 
     ui::DBNavigator* DBNavigator1 = nullptr;
     ui::Button* btnClose = nullptr;

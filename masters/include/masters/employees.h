@@ -24,9 +24,19 @@ bool applyEmployeeCodeDefaults(db::Dataset& emp);
 // Returns whether it did.
 bool applyCardNumberDefault(db::Dataset& emp);
 
+// Why the current row may not be stored, and the column to correct (empty
+// when the message names it well enough).
+struct EmployeeRowProblem {
+    std::string message;
+    std::string column;
+};
+
 // Why the current row may not be stored, or nullopt: E_NO and E_TANCOD must
 // name the same number (employeeKeyProblem), and no other row of the table
-// may have that E_NO.
-std::optional<std::string> employeeRowProblem(db::Dataset& emp);
+// may have that E_NO; the name may not be empty. A punch carries a card
+// number, and the attendance import looks it up among the codes: so the card
+// may be nobody else's card or code, and the code nobody else's card, or a
+// punch typed for one person would be paid to another.
+std::optional<EmployeeRowProblem> employeeRowProblem(db::Dataset& emp);
 
 }  // namespace masters

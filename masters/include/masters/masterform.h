@@ -92,6 +92,9 @@ protected:
     enum class PostedRow { StaysWhereTyped, TakesItsPlace };
     void checkBeforePost(db::Dataset& dataset, std::function<void(db::Dataset&)> check,
                          PostedRow postedRow = PostedRow::StaysWhereTyped);
+    // Likewise `check` runs before every delete of the dataset that
+    // checkBeforePost watches, until stopCheckingPosts().
+    void checkBeforeDelete(std::function<void(db::Dataset&)> check);
     void stopCheckingPosts();
 
     // Shows a refusal, puts the focus into `field` (when given) and ends the
@@ -103,6 +106,7 @@ private:
     data::TDataModule1* checkedModule_ = nullptr;
     std::function<void(db::Dataset&)> previousBeforePost_;
     std::function<void(db::Dataset&)> previousAfterPost_;
+    std::function<void(db::Dataset&)> previousBeforeDelete_;
 };
 
 }  // namespace masters

@@ -26,6 +26,12 @@ std::string defaultEmployeeCode(std::int64_t eNo);
 std::optional<std::string> employeeKeyProblem(std::optional<std::int64_t> eNo, std::optional<std::string_view> code);
 // The message for an E_NO that another employee already has.
 std::string duplicateEmployeeNumberMessage(std::int64_t eNo);
+inline constexpr const char* kEmptyNameMessage = "氏名を入力して下さい。";
+// Another employee ("佐藤 花子（NO 2）") already holds `number` as card
+// number (heldAsCard) or as code. `typedAsCard`: the number was typed as the
+// card number, else as the code.
+std::string numberHeldMessage(bool typedAsCard, std::string_view number, bool heldAsCard, std::string_view holderName,
+                              std::int64_t holderNo);
 
 // ---- work categories ----
 

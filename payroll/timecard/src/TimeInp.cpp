@@ -16,6 +16,7 @@
 #include "rtl/errors.h"
 #include "rtl/qt.h"
 #include "rtl/strings.h"
+#include "timecard/punchchecks.h"
 #include "timecard/punchtable.h"
 #include "timecard/timecardrules.h"
 #include "ui/action.h"
@@ -34,7 +35,9 @@ std::string str(const ui::MaskEdit* e) { return rtl::fromQString(e->text()); }
 }  // namespace
 
 TfrmTimeInp::TfrmTimeInp(QWidget* parent, data::TDataModule1* dm)
-    : ui::Form(QStringLiteral("frmTimeInp"), parent), dm_(data::dataModule(dm)) {
+    : ui::Form(QStringLiteral("frmTimeInp"), parent),
+      dm_(data::dataModule(dm)),
+      checks_(std::make_unique<timecard::PunchChecks>(*this, dm_.ADOTable1)) {
     setWindowTitle(QStringLiteral("タイムレコーダ"));
     setFont(ui::defaultFont());
 
@@ -182,9 +185,16 @@ void TfrmTimeInp::buildPunchPanel() {
     Panel1->hide();
 }
 
+TfrmTimeInp::~TfrmTimeInp() = default;
+
 void TfrmTimeInp::FormCreate() {
     setEnterMovesFocus(true);
     setOnExit(Edit1, [this] { Edit1Exit(); });
+    checks_->bind(timecard::PunchField::Month, DBEdit1);
+    checks_->bind(timecard::PunchField::Day, DBEdit2);
+    checks_->bind(timecard::PunchField::Hour, DBEdit3);
+    checks_->bind(timecard::PunchField::Minute, DBEdit4);
+    checks_->bind(timecard::PunchField::InOut, DBEdit7);
     ComboBox1->setOnChange([this] { ComboBox1Change(); });
     Button1->setOnClick([this] { Button1Click(); });
     Button2->setOnClick([this] { Button2Click(); });
@@ -218,6 +228,7 @@ void TfrmTimeInp::FormShow() {
     dm_.ADOTable1.setFiltered(false);
     dm_.ADOTable1.setFilter({});
     dm_.ADOTable1.open();
+    checks_->start();
     Button1->setFocus();
 }
 
@@ -290,6 +301,7 @@ void TfrmTimeInp::btnCloseClick() {
 
 void TfrmTimeInp::FormClose(ui::CloseAction& action) {
     (void)action;
+    checks_->stop();
     dm_.ADOTable1.close();
     Panel1->hide();
 }

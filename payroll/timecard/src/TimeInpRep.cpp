@@ -15,6 +15,7 @@
 #include "rtl/errors.h"
 #include "rtl/qt.h"
 #include "rtl/strings.h"
+#include "timecard/punchchecks.h"
 #include "timecard/punchtable.h"
 #include "timecard/timecardrules.h"
 #include "ui/action.h"
@@ -30,7 +31,9 @@ namespace {}  // namespace
 QString TfrmTimeInpRep::allEmployees() { return QStringLiteral("全社員"); }
 
 TfrmTimeInpRep::TfrmTimeInpRep(QWidget* parent, data::TDataModule1* dm)
-    : ui::Form(QStringLiteral("frmTimeInpRep"), parent), dm_(data::dataModule(dm)) {
+    : ui::Form(QStringLiteral("frmTimeInpRep"), parent),
+      dm_(data::dataModule(dm)),
+      checks_(std::make_unique<timecard::PunchChecks>(*this, dm_.TimeCardInp)) {
     setWindowTitle(QStringLiteral("出勤簿"));
     setFont(ui::defaultFont());
 
@@ -179,10 +182,11 @@ void TfrmTimeInpRep::FormCreate() {
     ComboBox1->setOnChange([this] { ComboBox1Change(); });
     btnSQL_do->setOnClick([this] { btnSQL_doClick(); });
     setOnEnter(DBEdit1, [this] { DBEdit1Enter(); });
-    setOnExit(DBEdit4, [this] { DBEdit4Exit(); });
-    setOnExit(DBEdit5, [this] { DBEdit5Exit(); });
-    setOnExit(DBEdit6, [this] { DBEdit6Exit(); });
-    setOnExit(DBEdit7, [this] { DBEdit7Exit(); });
+    checks_->bind(timecard::PunchField::Month, DBEdit4);
+    checks_->bind(timecard::PunchField::Day, DBEdit5);
+    checks_->bind(timecard::PunchField::Hour, DBEdit6);
+    checks_->bind(timecard::PunchField::Minute, DBEdit7);
+    checks_->bind(timecard::PunchField::InOut, DBComboBox1);
     btnGetMD->setOnClick([this] { btnGetMDClick(); });
     Button1->setOnClick([this] { Button1Click(); });
     DBNavigator1->setBeforeAction([this](ui::NavButton b) { DBNavigator1BeforeAction(b); });
@@ -195,24 +199,8 @@ void TfrmTimeInpRep::FormShow() {
     mainlink::fillEmployeeBox(*ComboBox1, dm_, allEmployees());
     // However the post comes: the navigator, a move to another row, the
     // save question on close.
-    if (!checkingPosts_) {
-        db::Query& punches = dm_.TimeCardInp;
-        previousBeforePost_ = punches.beforePost;
-        punches.beforePost = [this, previous = previousBeforePost_](db::Dataset& ds) {
-            TimeCardInpBeforePost();
-            if (previous) previous(ds);
-        };
-        checkingPosts_ = true;
-    }
+    checks_->start();
     btnSQL_doClick();
-}
-
-void TfrmTimeInpRep::TimeCardInpBeforePost() {
-    db::Field& f = dm_.TimeCardInp["入退"];
-    if (timecard::isInOutFlag(f.isNull() ? std::nullopt : std::optional<std::string>(f.asString()))) return;
-    ui::showMessage(QString::fromUtf8(timecard::inOutMissingMessage));
-    moveFocusTo(DBComboBox1);
-    rtl::abortSilently();
 }
 
 bool TfrmTimeInpRep::allChosen() const { return ComboBox1->text() == allEmployees(); }
@@ -244,30 +232,10 @@ void TfrmTimeInpRep::DBEdit1Enter() {
     q["IDコード"].setAsString(rtl::fromQString(Edit1->text()));
 }
 
-void TfrmTimeInpRep::checkField(ui::DBEdit* edit, const char* fieldName, int field) {
-    db::Query& q = dm_.TimeCardInp;
-    // Nothing to check while there is no row at all.
-    if (!q.active() || (q.isEmpty() && q.state() == db::DatasetState::Browse)) return;
-    db::Field& f = q[fieldName];
-    std::optional<std::string> value;
-    if (!f.isNull()) value = f.asString();
-    const std::optional<std::string> accepted =
-        timecard::checkPunchField(static_cast<timecard::PunchField>(field), value);
-    if (!accepted) {
-        ui::showMessage(QString::fromUtf8(timecard::invalidDataMessage));
-        edit->setFocus();
-        rtl::abortSilently();
-    }
-    if (*accepted != *value) {
-        q.edit();
-        f.setAsString(*accepted);
-    }
-}
-
-void TfrmTimeInpRep::DBEdit4Exit() { checkField(DBEdit4, "月", static_cast<int>(timecard::PunchField::Month)); }
-void TfrmTimeInpRep::DBEdit5Exit() { checkField(DBEdit5, "日", static_cast<int>(timecard::PunchField::Day)); }
-void TfrmTimeInpRep::DBEdit6Exit() { checkField(DBEdit6, "時", static_cast<int>(timecard::PunchField::Hour)); }
-void TfrmTimeInpRep::DBEdit7Exit() { checkField(DBEdit7, "分", static_cast<int>(timecard::PunchField::Minute)); }
+void TfrmTimeInpRep::DBEdit4Exit() { checks_->checkField(timecard::PunchField::Month); }
+void TfrmTimeInpRep::DBEdit5Exit() { checks_->checkField(timecard::PunchField::Day); }
+void TfrmTimeInpRep::DBEdit6Exit() { checks_->checkField(timecard::PunchField::Hour); }
+void TfrmTimeInpRep::DBEdit7Exit() { checks_->checkField(timecard::PunchField::Minute); }
 
 void TfrmTimeInpRep::btnGetMDClick() {
     db::Query& q = dm_.TimeCardInp;
@@ -317,14 +285,7 @@ void TfrmTimeInpRep::btnCloseClick() { close(); }
 void TfrmTimeInpRep::FormClose(ui::CloseAction& action) {
     (void)action;
     dm_.TimeCardInp.close();
-    stopCheckingPosts();
+    checks_->stop();
 }
 
-TfrmTimeInpRep::~TfrmTimeInpRep() { stopCheckingPosts(); }
-
-void TfrmTimeInpRep::stopCheckingPosts() {
-    if (!checkingPosts_) return;
-    dm_.TimeCardInp.beforePost = std::move(previousBeforePost_);
-    previousBeforePost_ = nullptr;
-    checkingPosts_ = false;
-}
+TfrmTimeInpRep::~TfrmTimeInpRep() = default;

@@ -41,7 +41,23 @@ PunchTime punchTime(const std::string& hourText, const std::string& minuteText) 
     return {rtl::twoDigits(h), rtl::twoDigits(m)};
 }
 
+const char* punchColumn(PunchField field) {
+    switch (field) {
+    case PunchField::Month: return "月";
+    case PunchField::Day: return "日";
+    case PunchField::Hour: return "時";
+    case PunchField::Minute: return "分";
+    case PunchField::InOut: return "入退";
+    }
+    return "";
+}
+
+const char* refusalMessage(PunchField field) {
+    return field == PunchField::InOut ? inOutMissingMessage : invalidDataMessage;
+}
+
 std::optional<std::string> checkPunchField(PunchField field, const std::optional<std::string>& value) {
+    if (field == PunchField::InOut) return isInOutFlag(value) ? value : std::nullopt;
     if (!value || rtl::trim(*value).empty()) return std::nullopt;
     const int n = rtl::strToInt(*value);
     int low = 0, high = 0;
@@ -50,6 +66,7 @@ std::optional<std::string> checkPunchField(PunchField field, const std::optional
     case PunchField::Day: low = 1, high = 31; break;
     case PunchField::Hour: low = 0, high = 47; break;
     case PunchField::Minute: low = 0, high = 59; break;
+    case PunchField::InOut: break;
     }
     if (n < low || n > high) return std::nullopt;
     return rtl::twoDigits(n);

@@ -80,13 +80,18 @@ std::string Field::editText() const {
     return asString();
 }
 
+FieldRangeError::FieldRangeError(const std::string& fieldName, long long value, long long low, long long high)
+    : rtl::DatabaseError("値 " + std::to_string(value) + " はフィールド '" + fieldName + "' の範囲外です (" +
+                         std::to_string(low) + " から " + std::to_string(high) + ")。"),
+      value_(value),
+      low_(low),
+      high_(high) {}
+
 namespace {
 Value checkedInteger(const Field& f, long long n) {
     const long long lo = f.kind() == FieldKind::Short ? -32768 : INT32_MIN;
     const long long hi = f.kind() == FieldKind::Short ? 32767 : INT32_MAX;
-    if (n < lo || n > hi)
-        throw rtl::DatabaseError("値 " + std::to_string(n) + " はフィールド '" + f.fieldName() + "' の範囲外です (" +
-                                 std::to_string(lo) + " から " + std::to_string(hi) + ")。");
+    if (n < lo || n > hi) throw FieldRangeError(f.fieldName(), n, lo, hi);
     return Value(n);
 }
 }  // namespace

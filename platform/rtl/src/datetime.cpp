@@ -322,6 +322,33 @@ bool tryStrToDate(std::string_view text, TDateTime& out) {
     return true;
 }
 
+bool tryStrToPastDate(std::string_view text, TDateTime today, TDateTime& out) {
+    std::size_t i = 0;
+    skipBlanks(text, i);
+    int n[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (i >= text.size() || text[i] != DateSeparator) return false;
+            ++i;
+        }
+        if (!scanNumber(text, i, k == 0 ? 4 : 2, n[k], digits[k])) return false;
+    }
+    if (!atEnd(text, i)) return false;
+    if (digits[0] == 4) return tryEncodeDate(n[0], n[1], n[2], out);
+    if (digits[0] > 2) return false;
+    const int thisYear = decodeDate(today).year;
+    int year = thisYear - ((thisYear - n[0]) % 100 + 100) % 100;  // the latest year <= this year ending so
+    TDateTime date = 0;
+    if (!tryEncodeDate(year, n[1], n[2], date)) return false;
+    if (date > std::floor(today)) {
+        year -= 100;
+        if (!tryEncodeDate(year, n[1], n[2], date)) return false;
+    }
+    out = date;
+    return true;
+}
+
 TDateTime strToDate(std::string_view text) {
     TDateTime v;
     if (!tryStrToDate(text, v)) throw ConversionError(msg::notDate(text));

@@ -1,8 +1,12 @@
 #include "ui/datalink.h"
 
+#include "ui/controls.h"
+
 #include <db/dataset.h>
 
+#include <rtl/errors.h>
 #include <rtl/qt.h>
+#include <rtl/strings.h>
 
 namespace ui {
 
@@ -79,5 +83,29 @@ bool FieldLink::edit() {
 
 QString fieldDisplayText(const db::Field& field) { return rtl::toQString(field.displayText()); }
 QString fieldEditText(const db::Field& field) { return rtl::toQString(field.editText()); }
+
+QString tooWideMessage(const QString& caption, int width) {
+    return QStringLiteral("%1は %2 文字までです。").arg(caption).arg(width);
+}
+
+QString captionOf(QWidget* control, const db::Field& field) {
+    const QString name = accessibleNameOf(control).trimmed();
+    return name.isEmpty() ? rtl::toQString(field.fieldName()) : name;
+}
+
+void writeTypedText(db::Field& field, const QString& text, const QString& caption) {
+    const std::string typed = rtl::fromQString(text);
+    // The field would keep only the first characters; what the user sees
+    // must be what is stored, so a text that does not fit is refused whole.
+    if (db::isTextKind(field.kind()) && field.size() > 0 && rtl::length(typed) > field.size())
+        throw rtl::ConversionError(rtl::fromQString(tooWideMessage(caption, field.size())));
+    try {
+        field.setEditText(typed);
+    } catch (const db::FieldRangeError& e) {
+        throw rtl::ConversionError("値 " + std::to_string(e.value()) + " は" + rtl::fromQString(caption) +
+                                   "の範囲外です (" + std::to_string(e.low()) + " から " + std::to_string(e.high()) +
+                                   ")。");
+    }
+}
 
 }  // namespace ui

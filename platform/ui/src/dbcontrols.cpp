@@ -6,6 +6,7 @@
 
 #include <db/dataset.h>
 
+#include <rtl/clock.h>
 #include <rtl/datetime.h>
 #include <rtl/errors.h>
 #include <rtl/qt.h>
@@ -163,8 +164,8 @@ QString DBEdit::fieldText(bool forEditing) const {
 }
 
 void DBEdit::refresh() {
-    db::Field* f = link_.field();
-    setMaxLength(f && db::isTextKind(f->kind()) && f->size() > 0 ? f->size() : 32767);
+    // No length limit: a limit would cut a paste without a word. A text too
+    // wide for the column is refused when it is written.
     if (pending_) return;
     setText(fieldText(hasFocus()));
     setModified(false);
@@ -192,6 +193,15 @@ void DBEdit::writeText(db::Field& f) {
         const QString t = text.trimmed();
         if (t.isEmpty()) {
             f.clear();
+        } else if (shortYearsBeforeToday_) {
+            rtl::TDateTime date = 0;
+            if (!rtl::tryStrToPastDate(fromQString(t), rtl::today(), date))
+                throw rtl::ConversionError(
+                    rtl::msg::notDate(fromQString(text)) + "。" +
+                    fromQString(
+                        captionOf(this, f) +
+                        QStringLiteral("は yyyy/mm/dd（例 1980/04/01）か yy/mm/dd（例 80/04/01）で入力して下さい。")));
+            f.setAsDateTime(date);
         } else {
             // A four-digit display takes four-digit input only.
             if (dateFormat_.contains(QStringLiteral("yyyy"), Qt::CaseInsensitive) &&
@@ -200,7 +210,7 @@ void DBEdit::writeText(db::Field& f) {
             f.setAsDateTime(rtl::strToDate(fromQString(t)));
         }
     } else {
-        f.setEditText(fromQString(text));
+        writeTypedText(f, text, captionOf(this, f));
     }
 }
 
@@ -324,7 +334,8 @@ void DBComboBox::userChanged(bool chosen) {
 }
 
 void DBComboBox::updateRecord() {
-    writePending(link_, pending_, writing_, [this](db::Field& f) { f.setEditText(fromQString(currentText())); });
+    writePending(link_, pending_, writing_,
+                 [this](db::Field& f) { writeTypedText(f, currentText(), captionOf(this, f)); });
 }
 
 // ---- DBLookupComboBox

@@ -128,7 +128,8 @@ public:
             if (recNo != 0 && recNo != ds->recNo()) ds->setRecNo(recNo);
             if (fieldEditText(f) == v.toString() && !editing(ds)) return;  // nothing typed
             if (!editing(ds) && !grid_->source_->edit()) throw rtl::DatabaseError("このデータは変更できません。");
-            f.setEditText(fromQString(v.toString()));
+            // Refusals name the column by its title, as the user sees it.
+            writeTypedText(f, v.toString(), headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
         });
     }
 

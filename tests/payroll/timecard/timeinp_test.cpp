@@ -271,6 +271,81 @@ TEST_F(TimeCardEntry, CloseSetsTheMainWindowsButtonsByThePunchesLeft) {
     }
 }
 
+// The punch panel corrects the punch just made; it checks each field as the
+// attendance book does, and a post checks them all with the in/out flag.
+TEST_F(TimeCardEntry, ThePunchPanelChecksEveryFieldLikeTheAttendanceBook) {
+    setClosingDay("20");
+    open();
+    setPunch("24/05/20", "1007", "08", "55");
+    form->Button1->click();
+    const Row stored{"05", "20", "08", "55", "00", "1007", "0", "00", "0"};
+    ASSERT_EQ(punches(), std::vector<Row>{stored});
+    db::Table& table = data::DataModule1->ADOTable1;
+    auto typeInto = [&](ui::DBEdit* e, const char* text) {
+        e->setFocus();
+        e->selectAll();
+        if (*text) QTest::keyClicks(e, QString::fromUtf8(text));
+        else QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClick(e, Qt::Key_Return);  // Enter moves on
+    };
+    const struct {
+        ui::DBEdit* edit;
+        const char* field;
+        const char* typed;
+        const char* kept;  // nullptr: refused with "データが不正です。"; "": refused as no number
+    } cases[] = {
+        {form->DBEdit1, "月", "13", nullptr}, {form->DBEdit1, "月", "0", nullptr},
+        {form->DBEdit1, "月", "6", "06"},     {form->DBEdit2, "日", "32", nullptr},
+        {form->DBEdit2, "日", "", nullptr},   {form->DBEdit2, "日", "31", "31"},
+        {form->DBEdit3, "時", "xx", ""},      {form->DBEdit3, "時", "48", nullptr},
+        {form->DBEdit3, "時", "7", "07"},     {form->DBEdit3, "時", "00", "00"},
+        {form->DBEdit3, "時", "30", "30"},    {form->DBEdit4, "分", "60", nullptr},
+        {form->DBEdit4, "分", "5", "05"},     {form->DBEdit4, "分", "00", "00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " '" + c.typed + "'");
+        table.cancel();
+        dialogs.clear();
+        typeInto(c.edit, c.typed);
+        if (c.kept && *c.kept) {
+            EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("/").toStdString();
+            EXPECT_NE(QApplication::focusWidget(), c.edit);
+            EXPECT_EQ(table[c.field].asString(), c.kept);
+            continue;
+        }
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        // "'xx' は整数ではありません" in the error box, or the book's refusal.
+        if (c.kept) {
+            EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
+        } else {
+            EXPECT_EQ(dialogs.last().text, QStringLiteral("データが不正です。"));
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.edit);
+        // Nor can the navigator store it.
+        dialogs.clear();
+        form->DBNavigator1->button(ui::NavButton::Post)->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(punches(), std::vector<Row>{stored});
+    }
+    // The in/out flag as the book allows it: "0" or "1".
+    table.cancel();
+    dialogs.clear();
+    typeInto(form->DBEdit7, "2");
+    form->DBNavigator1->button(ui::NavButton::Post)->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("入退を選んで下さい（0 出勤、1 退出）。")});
+    EXPECT_EQ(QApplication::focusWidget(), form->DBEdit7);
+    EXPECT_EQ(punches(), std::vector<Row>{stored});
+
+    // A sound correction is stored, one digit padded.
+    table.cancel();
+    dialogs.clear();
+    typeInto(form->DBEdit3, "9");
+    typeInto(form->DBEdit7, "1");
+    form->DBNavigator1->button(ui::NavButton::Post)->click();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join("/").toStdString();
+    EXPECT_EQ(punches(), (std::vector<Row>{{"05", "20", "09", "55", "00", "1007", "1", "00", "0"}}));
+}
+
 TEST_F(TimeCardEntry, PanelNavigatorOffersDeletePostAndCancelOnly) {
     open();
     QStringList shown;

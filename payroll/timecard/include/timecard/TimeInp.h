@@ -3,6 +3,8 @@
 // pay period of the work date.
 #pragma once
 
+#include <memory>
+
 #include "ui/form.h"
 
 class QFrame;
@@ -13,6 +15,9 @@ class QLineEdit;
 
 namespace data {
 class TDataModule1;
+}
+namespace timecard {
+class PunchChecks;
 }
 namespace ui {
 class Button;
@@ -27,6 +32,7 @@ class TfrmTimeInp : public ui::Form {
 public:
     // `dm` defaults to the program's data module.
     explicit TfrmTimeInp(QWidget* parent = nullptr, data::TDataModule1* dm = nullptr);
+    ~TfrmTimeInp() override;
 
     // ---- handlers ----
     void Edit1Exit();
@@ -76,4 +82,8 @@ private:
     // Clock-in ("0") and clock-out ("1").
     void punch(const char* inOut);
     data::TDataModule1& dm_;
+    // The punch panel's checks, the same as the attendance book's: month,
+    // day, hour and minute on leaving each, all of them with the in/out flag
+    // before every post of the punch table while the window is open.
+    std::unique_ptr<timecard::PunchChecks> checks_;
 };

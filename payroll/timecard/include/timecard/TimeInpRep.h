@@ -2,7 +2,7 @@
 // one, corrected, added and deleted before the attendance import reads them.
 #pragma once
 
-#include <functional>
+#include <memory>
 
 #include "ui/form.h"
 
@@ -14,8 +14,8 @@ class QLineEdit;
 namespace data {
 class TDataModule1;
 }
-namespace db {
-class Dataset;
+namespace timecard {
+class PunchChecks;
 }
 namespace ui {
 class Button;
@@ -82,14 +82,10 @@ private:
     QHBoxLayout* buildTopBar();
     void buildGrid();
     QGridLayout* buildPunchEditor();
-    // The field check of one of the month, day, hour and minute edits.
-    void checkField(ui::DBEdit* edit, const char* fieldName, int field);
-    // Before every post of the punch list while the window shows it:
-    // refuses a punch without its in/out flag, keeping the row in edit.
-    void TimeCardInpBeforePost();
-    void stopCheckingPosts();
-    bool checkingPosts_ = false;
-    std::function<void(db::Dataset&)> previousBeforePost_;
     bool allChosen() const;
     data::TDataModule1& dm_;
+    // The field checks, the same as the time-card entry's: each field on
+    // leaving it, every field with the in/out flag before every post of the
+    // punch list while the window shows it.
+    std::unique_ptr<timecard::PunchChecks> checks_;
 };

@@ -36,21 +36,31 @@ struct PunchTime {
 // for anything else.
 PunchTime punchTime(const std::string& hourText, const std::string& minuteText);
 
-// The attendance book's checks of the month, day, hour and minute fields.
-enum class PunchField { Month, Day, Hour, Minute };
+// The fields of a punch that are checked when it is typed or corrected, in
+// the order they are checked.
+enum class PunchField { Month, Day, Hour, Minute, InOut };
+inline constexpr PunchField checkedPunchFields[] = {PunchField::Month, PunchField::Day, PunchField::Hour,
+                                                    PunchField::Minute, PunchField::InOut};
+// The column of the punch table that holds the field ("月" ... "入退").
+const char* punchColumn(PunchField field);
 
-// The message of a refused field.
+// The message of a refused month, day, hour or minute.
 inline constexpr const char* invalidDataMessage = "データが不正です。";
 
 // Months 1..12, days 1..31, hours 0..47, minutes 0..59. A missing or empty
 // value is refused (nullopt). An accepted value comes back as the two-digit
 // text to store ("5" -> "05"). A text that is not a whole number raises
-// rtl::ConversionError "'<text>' は整数ではありません".
+// rtl::ConversionError "'<text>' は整数ではありません". The in/out flag is
+// accepted as it is when isInOutFlag says so.
 std::optional<std::string> checkPunchField(PunchField field, const std::optional<std::string>& value);
 
 // A punch is stored only with its in/out flag 入退: "0" clock-in or "1"
 // clock-out (without one, the attendance import cannot tell what it is).
 bool isInOutFlag(const std::optional<std::string>& value);
 inline constexpr const char* inOutMissingMessage = "入退を選んで下さい（0 出勤、1 退出）。";
+
+// What a refused field shows: inOutMissingMessage for the flag, else
+// invalidDataMessage.
+const char* refusalMessage(PunchField field);
 
 }  // namespace timecard

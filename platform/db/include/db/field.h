@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "db/value.h"
+#include "rtl/errors.h"
 
 namespace db {
 
@@ -70,6 +71,22 @@ struct LookupDef {
 };
 
 enum class FieldRole { Data, Calculated, Lookup };
+
+// A number written to a long or short field outside its range. The message
+// names the field by its column; a control that knows the field's caption
+// says it again in the user's words (ui::writeTypedText).
+class FieldRangeError : public rtl::DatabaseError {
+public:
+    FieldRangeError(const std::string& fieldName, long long value, long long low, long long high);
+    long long value() const noexcept { return value_; }
+    long long low() const noexcept { return low_; }
+    long long high() const noexcept { return high_; }
+
+private:
+    long long value_;
+    long long low_;
+    long long high_;
+};
 
 class Field {
 public:

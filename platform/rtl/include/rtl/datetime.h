@@ -104,6 +104,12 @@ int expandTwoDigitYear(int twoDigitYear);
 // dates fail. Raises ConversionError "'%s' は日付ではありません".
 TDateTime strToDate(std::string_view text);
 bool tryStrToDate(std::string_view text, TDateTime& out);
+// A date that cannot lie ahead (a birth date): "yyyy/m/d" with the year as
+// written, or "yy/m/d" whose year of one or two digits is the latest year
+// ending in them that puts the date on or before `today` ("80/04/01" is
+// 1980; "20/04/01" in 2026 is 2020; "26/12/01" on 2026-07-01 is 1926).
+// Leading and trailing blanks are allowed; nothing else is.
+bool tryStrToPastDate(std::string_view text, TDateTime today, TDateTime& out);
 // Times: "h:m" or "h:m:s" (optionally ".zzz" milliseconds), any number of
 // digits per field ("010:00:00"), hours 0..23, minutes and seconds 0..59.
 // Raises ConversionError "'%s' は時刻ではありません".

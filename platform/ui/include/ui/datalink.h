@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace ui {
 
 // Implemented by every data-aware control, so that a form can find the
@@ -58,5 +60,18 @@ private:
 // Unicode text of a field value and back.
 QString fieldDisplayText(const db::Field& field);
 QString fieldEditText(const db::Field& field);
+
+// Writes text the user typed into a field (the row is in edit mode), naming
+// the field by `caption` (its label) in what the user is told: a text wider
+// than a text field is refused whole with "<caption>は N 文字までです。",
+// never cut; a number outside a long or short field's range is refused with
+// its range. Both raise rtl::ConversionError; other conversion errors pass
+// as they are.
+void writeTypedText(db::Field& field, const QString& text, const QString& caption);
+// The message of a text wider than its field.
+QString tooWideMessage(const QString& caption, int width);
+// The caption of a control's field: its accessible name (the text of its
+// label), else the field's name.
+QString captionOf(QWidget* control, const db::Field& field);
 
 }  // namespace ui

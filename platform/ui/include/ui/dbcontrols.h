@@ -13,9 +13,10 @@
 namespace ui {
 
 // An edit bound to a field: the display text when not focused, the edit
-// text while focused; typing puts the row in edit mode; input is limited to
-// the column width; the text reaches the field when the focus leaves (a
-// conversion error keeps the focus) and before a post.
+// text while focused; typing puts the row in edit mode; the text reaches the
+// field when the focus leaves (a conversion error keeps the focus) and before
+// a post. A text wider than its column, typed or pasted, is refused whole and
+// never cut; refusals name the field by the edit's caption (writeTypedText).
 class DBEdit : public QLineEdit, public DataAware, public ExitValidator {
     Q_OBJECT
 public:
@@ -28,12 +29,17 @@ public:
     db::Field* field() const { return link_.field(); }
 
     // Date-time fields shown and typed with this mask (rtl::formatDateTime
-    // tokens). "yyyy/mm/dd" (birth dates) also refuses two-digit years, so no
-    // century is ever guessed.
+    // tokens). "yyyy/mm/dd" also refuses two-digit years, so no century is
+    // ever guessed, unless setShortYearsBeforeToday says which one to take.
     void setDateFormat(const QString& mask) {
         dateFormat_ = mask;
         refresh();
     }
+    // For dates that cannot lie ahead (birth dates): a year typed with one or
+    // two digits is the latest one that puts the date on or before today
+    // (rtl::tryStrToPastDate), and a refused text is told which forms the
+    // edit takes.
+    void setShortYearsBeforeToday(bool on) { shortYearsBeforeToday_ = on; }
 
     // The control's own read-only switch: the edit takes no input while it is
     // on, or while the field or its dataset cannot be written, whatever the
@@ -61,6 +67,7 @@ private:
     void writeText(db::Field& f);
     FieldLink link_;
     QString dateFormat_;
+    bool shortYearsBeforeToday_ = false;
     bool readOnly_ = false;
     bool pending_ = false;
     bool writing_ = false;
