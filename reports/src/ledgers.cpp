@@ -427,6 +427,7 @@ Report ledger(const QString& caption, const QString& title, const Grid& g, Total
         break;
     }
     r.csv = csvOf(g);
+    r.notices = uncomputedNetPay;
     return r;
 }
 

@@ -287,6 +287,7 @@ Report plainSlip(bool bonus) {
              cell(9, QStringLiteral("控除額計"), totalDeductionsExpr())},
             QStringLiteral("Ded2_"));
     r.csv = slipCsv(bonus);
+    r.notices = uncomputedNetPay;
     return r;
 }
 
@@ -409,7 +410,7 @@ Report preprintedSlip(bool bonus) {
     r.csv = slipCsv(bonus);
     // The paper has no box for allowances 5 and 6.
     r.notices = [](const db::ResultSet& rows) {
-        std::vector<Notice> out;
+        std::vector<Notice> out = uncomputedNetPay(rows);
         for (std::size_t i = 0; i < rows.rows.size(); ++i) {
             const Row row(&rows, i);
             for (int n : {5, 6}) {
