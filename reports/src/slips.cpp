@@ -80,7 +80,6 @@ constexpr double CapH = 4.2;    // caption row of the head
 constexpr double ItemCapH = 4.6;
 constexpr double ValH = 5.0;  // value row
 constexpr double Pad = 0.8;   // text inset from the rules
-constexpr double SlipW = MarkW + 10 * CellW;
 
 double colX(int col) { return MarkW + col * CellW; }
 
