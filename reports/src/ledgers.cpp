@@ -148,8 +148,10 @@ Band totalsBand(const Grid& g, BandKind kind, int group, const char* scope, cons
     b.height = g.lines * LineH + 1.5;
     const double right = g.columns.back().x + g.columns.back().w;
     b.items.push_back(line({0, 0.2, right, 0}, 0.3));
+    // The caption stands in the names' column.
+    constexpr int captionCol = 1;
     b.items.push_back(
-        text(name + QStringLiteral("Caption"), at(g, 1, 0, 1, 0.5), fixed(g.totalCaption), Align::Center));
+        text(name + QStringLiteral("Caption"), at(g, captionCol, 0, 1, 0.5), fixed(g.totalCaption), Align::Center));
     for (const Total& t : g.totals) {
         const QString agg = QString::fromStdString(sumName(t.column, scope));
         Expr sum{QStringLiteral("SUM(%1)").arg(QLatin1String(t.column)),
@@ -157,7 +159,7 @@ Band totalsBand(const Grid& g, BandKind kind, int group, const char* scope, cons
         // Totals outgrow their column: the box reaches into the left half of
         // the column before it when that one holds neither a total nor the caption.
         RectMm box = at(g, t.col, t.line, 1, 0.5);
-        const bool leftFree = t.col > 0 && !(t.line == 0 && t.col - 1 == 1) &&
+        const bool leftFree = t.col > 0 && !(t.line == 0 && t.col - 1 == captionCol) &&
                               std::none_of(g.totals.begin(), g.totals.end(),
                                            [&](const Total& o) { return o.line == t.line && o.col == t.col - 1; });
         const double reach = leftFree ? g.columns[static_cast<std::size_t>(t.col - 1)].w * 0.45 : 0;
