@@ -8,11 +8,6 @@ constexpr double kNameHeight = 10;
 constexpr double kLineHeight = 4.35;  // 31 lines under the name: 146 mm in all
 constexpr double kLabelWidth = 12;
 
-// The name set on two lines within the column: up to `perLine` characters each.
-QString nameLine(const QString& name, int line, int perLine) {
-    return line == 0 ? name.left(perLine) : name.mid(perLine);
-}
-
 }  // namespace
 
 report::Report crossTableReport() {
@@ -35,7 +30,8 @@ report::Report crossTableReport() {
     header.kind = report::BandKind::PageHeader;
     header.name = QStringLiteral("TitleBand1");
     header.height = kTitleHeight;
-    header.items.push_back(report::text(QStringLiteral("QRLabel1"), {0, 0, pageWidth, kTitleHeight},
+    // The title centred, clear of the print date at the right.
+    header.items.push_back(report::text(QStringLiteral("QRLabel1"), {40, 0, pageWidth - 80, kTitleHeight},
                                         {QStringLiteral("'日別一覧表' + DMONTH"),
                                          [](const report::Row&, const report::Context& c) {
                                              const QString month = c.value(QStringLiteral("DMONTH"));
@@ -66,15 +62,12 @@ report::Report crossTableReport() {
     detail.name = QStringLiteral("DetailBand1");
     detail.height = kNameHeight + 31 * kLineHeight;
     detail.items.push_back(report::box({0, 0, width, detail.height}));
-    for (int line = 0; line < 2; ++line) {
-        report::Item item = report::text(
-            QStringLiteral("QRDBText_TNAME"), {0.3, line * kNameHeight / 2, width - 0.6, kNameHeight / 2},
-            report::computed(QStringLiteral("TNAME"),
-                             [line](const report::Row& row) { return nameLine(row.text("TNAME"), line, 4); }),
-            report::Align::Center, name);
-        item.shrinkToPt = 5;
-        detail.items.push_back(item);
-    }
+    // The name wrapped within the column: a name of twenty characters takes
+    // four lines of five.
+    report::Item nameItem = report::text(QStringLiteral("QRDBText_TNAME"), {0.3, 0, width - 0.6, kNameHeight},
+                                         report::field("TNAME"), report::Align::Center, name);
+    nameItem.wrap = true;
+    detail.items.push_back(nameItem);
     detail.items.push_back(report::line({0, kNameHeight, width, 0}));
     for (int d = 1; d <= 31; ++d) {
         const double y = kNameHeight + (d - 1) * kLineHeight;

@@ -15,7 +15,10 @@ namespace {
 
 // ---- a ledger grid: columns across the page, one or two lines per record ----
 
-constexpr double LineH = 4.5;  // one line of a caption band, a record or a total
+constexpr double LineH = 4.5;  // one line of a record or a total
+// One line of the caption band: a caption of the caption row (ten full-width
+// characters) takes two lines of 6 pt there.
+constexpr double CaptionLineH = 4.8;
 
 struct Column {
     double x = 0, w = 0;
@@ -34,6 +37,9 @@ struct Cell {
     int span = 1;
     QString name;        // component name
     QString csvCaption;  // the CSV caption of a cell printed without one
+    // A name: it wraps onto a second line of small type rather than be cut,
+    // its box taking the band's top margin as well.
+    bool wrap = false;
 };
 
 // A column whose total the ledger prints, at the place of its cell.
@@ -53,10 +59,10 @@ struct Grid {
     int captionLines = 2;
 };
 
-RectMm at(const Grid& g, int col, int line, int span, double top) {
+RectMm at(const Grid& g, int col, int line, int span, double top, double lineH = LineH) {
     const Column& c = g.columns[static_cast<std::size_t>(col)];
     const Column& last = g.columns[static_cast<std::size_t>(col + span - 1)];
-    return {c.x + 0.6, top + line * LineH, last.x + last.w - c.x - 1.2, LineH};
+    return {c.x + 0.6, top + line * lineH, last.x + last.w - c.x - 1.2, lineH};
 }
 
 Cell cell(int col, int line, const QString& caption, Expr value, Condition show = {}) {
@@ -88,16 +94,16 @@ void captionItems(const Grid& g, Band& band, double top) {
     int n = 0;
     auto put = [&](const Cell& c) {
         if (!c.caption.fn) return;
-        Item it =
-            text(QStringLiteral("QRLabel%1").arg(++n), at(g, c.col, c.line, c.span, top), c.caption, Align::Center);
-        it.shrinkToPt = 6;
+        Item it = text(QStringLiteral("QRLabel%1").arg(++n), at(g, c.col, c.line, c.span, top, CaptionLineH), c.caption,
+                       Align::Center);
+        it.wrap = true;
         band.items.push_back(std::move(it));
     };
     for (const Cell& c : g.captionsOnly) put(c);
     for (const Cell& c : g.cells) put(c);
     const double right = g.columns.back().x + g.columns.back().w;
     band.items.push_back(line({0, top, right, 0}, 0.3));
-    band.items.push_back(line({0, top + g.captionLines * LineH + 0.5, right, 0}, 0.3));
+    band.items.push_back(line({0, top + g.captionLines * CaptionLineH + 0.5, right, 0}, 0.3));
 }
 
 Band captionBand(const Grid& g, BandKind kind, int group) {
@@ -105,7 +111,7 @@ Band captionBand(const Grid& g, BandKind kind, int group) {
     b.kind = kind;
     b.name = kind == BandKind::GroupHeader ? QStringLiteral("GroupHeaderBand1") : QStringLiteral("ColumnHeaderBand1");
     b.group = group;
-    b.height = g.captionLines * LineH + 1.5;
+    b.height = g.captionLines * CaptionLineH + 1.5;
     captionItems(g, b, 0.2);
     return b;
 }
@@ -119,8 +125,13 @@ Band detailBand(const Grid& g) {
     for (const Cell& c : g.cells) {
         if (!c.value.fn) continue;
         const QString name = c.name.isEmpty() ? QStringLiteral("QRDBText%1").arg(++n) : c.name;
-        Item it = text(name, at(g, c.col, c.line, c.span, 0.2), c.value, c.align, c.font, c.show);
-        it.shrinkToPt = c.font.pointSize > 7 ? 6 : 0;
+        RectMm box = at(g, c.col, c.line, c.span, 0.2);
+        if (c.wrap && c.line == 0) {
+            box.y -= 0.2;
+            box.h += 0.2;
+        }
+        Item it = text(name, box, c.value, c.align, c.font, c.show);
+        it.wrap = c.wrap;
         b.items.push_back(std::move(it));
     }
     const double right = g.columns.back().x + g.columns.back().w;
@@ -137,24 +148,24 @@ Band totalsBand(const Grid& g, BandKind kind, int group, const char* scope, cons
     b.height = g.lines * LineH + 1.5;
     const double right = g.columns.back().x + g.columns.back().w;
     b.items.push_back(line({0, 0.2, right, 0}, 0.3));
+    // The caption stands in the names' column.
+    constexpr int captionCol = 1;
     b.items.push_back(
-        text(name + QStringLiteral("Caption"), at(g, 1, 0, 1, 0.5), fixed(g.totalCaption), Align::Center));
+        text(name + QStringLiteral("Caption"), at(g, captionCol, 0, 1, 0.5), fixed(g.totalCaption), Align::Center));
     for (const Total& t : g.totals) {
         const QString agg = QString::fromStdString(sumName(t.column, scope));
         Expr sum{QStringLiteral("SUM(%1)").arg(QLatin1String(t.column)),
                  [agg](const Row&, const Context& c) { return yen(c.sum(agg)); }};
         // Totals outgrow their column: the box reaches into the left half of
-        // the column before it when that one holds no total.
+        // the column before it when that one holds neither a total nor the caption.
         RectMm box = at(g, t.col, t.line, 1, 0.5);
-        const bool leftFree = t.col > 0 && std::none_of(g.totals.begin(), g.totals.end(), [&](const Total& o) {
-                                  return o.line == t.line && o.col == t.col - 1;
-                              });
+        const bool leftFree = t.col > 0 && !(t.line == 0 && t.col - 1 == captionCol) &&
+                              std::none_of(g.totals.begin(), g.totals.end(),
+                                           [&](const Total& o) { return o.line == t.line && o.col == t.col - 1; });
         const double reach = leftFree ? g.columns[static_cast<std::size_t>(t.col - 1)].w * 0.45 : 0;
         box.x -= reach;
         box.w += reach;
-        Item it = text(name + QString::fromLatin1(t.column).mid(1), box, std::move(sum), Align::Right);
-        it.shrinkToPt = 6;
-        b.items.push_back(std::move(it));
+        b.items.push_back(text(name + QString::fromLatin1(t.column).mid(1), box, std::move(sum), Align::Right));
     }
     return b;
 }
@@ -238,6 +249,7 @@ void codeAndName(Grid& g, const char* nameColumn) {
     g.cells.push_back(code);
     Cell name = cell(1, 0, QString(), field(nameColumn), {});
     name.align = Align::Left;
+    name.wrap = true;
     name.name = QStringLiteral("QRDBTextName");
     name.csvCaption = QStringLiteral("氏　　名");
     g.cells.push_back(name);
@@ -417,6 +429,7 @@ Report ledger(const QString& caption, const QString& title, const Grid& g, Total
         break;
     }
     r.csv = csvOf(g);
+    r.notices = uncomputedNetPay;
     return r;
 }
 
@@ -452,14 +465,13 @@ Report envelope(PageSetup page, double bandH, double x, double y) {
                               [](const Row& row) { return row.text("E_NAME") + QStringLiteral("  殿"); }),
                      Align::Center, f);
     name.shrinkToPt = EnvelopeNameFloorPt;
-    name.shrinkNotice = QStringLiteral("「%1」は長いため %2 pt に縮めて印刷します。");
-    name.overflowNotice = QStringLiteral("「%1」は %2 pt でも枠に収まりません。");
+    name.shrinkNotice = QStringLiteral("長いため %1 pt に縮めて印刷します。");
     d.items.push_back(std::move(name));
     d.children.push_back({0, {}, true});
     r.bands.push_back(std::move(d));
-    r.warnings = [](const db::ResultSet& rows) {
-        QStringList out;
-        if (rows.rows.empty()) out << QStringLiteral("印刷対象がありません");
+    r.notices = [](const db::ResultSet& rows) {
+        std::vector<Notice> out;
+        if (rows.rows.empty()) out.push_back({QString(), QString(), QStringLiteral("印刷対象がありません")});
         return out;
     };
     return r;

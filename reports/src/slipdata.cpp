@@ -58,6 +58,16 @@ db::ResultSet fetchDeductionSlips(db::Connection& connection, const std::string&
     return connection.select("SELECT * FROM minus_dat WHERE M_DATE = ? ORDER BY M_No", {payKey});
 }
 
+std::vector<report::Notice> uncomputedNetPay(const db::ResultSet& rows) {
+    std::size_t uncomputed = 0;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i)
+        if (report::Row(&rows, i).value("S_TOTALT").isNull()) ++uncomputed;
+    if (uncomputed == 0) return {};
+    return {
+        {QStringLiteral("S_TOTALT"), QString(),
+         QStringLiteral("差引支給額が未計算の明細が %1 件あります（「一括計算」で計算されます）。").arg(uncomputed)}};
+}
+
 QString minutesPadded(long long minutes) { return hoursAndMinutes(minutes, true); }
 QString minutesUnpadded(long long minutes) { return hoursAndMinutes(minutes, false); }
 

@@ -74,10 +74,12 @@ QString slipCaption(bool bonus) { return bonus ? QStringLiteral("賞与明細") 
 
 constexpr double MarkW = 6.0;   // the section marks down the left edge
 constexpr double CellW = 18.4;  // ten cells across 190 mm
-constexpr double CapH = 4.2;    // caption row
-constexpr double ValH = 5.0;    // value row
-constexpr double Pad = 0.8;     // text inset from the rules
-constexpr double SlipW = MarkW + 10 * CellW;
+constexpr double CapH = 4.2;    // caption row of the head
+// Caption row of the item cells: a caption of the caption row (ten
+// full-width characters) takes two lines of 6 pt there.
+constexpr double ItemCapH = 4.6;
+constexpr double ValH = 5.0;  // value row
+constexpr double Pad = 0.8;   // text inset from the rules
 
 double colX(int col) { return MarkW + col * CellW; }
 
@@ -101,20 +103,19 @@ Cell cellCaption(int col, Expr caption, Expr value, Condition show) {
 // A caption row over a value row at `y`, ruled across all ten cells.
 void cellRow(Band& band, double y, const std::vector<Cell>& cells, const QString& prefix) {
     for (int c = 0; c < 10; ++c) {
-        band.items.push_back(box({colX(c), y, CellW, CapH}, 0.15));
-        band.items.push_back(box({colX(c), y + CapH, CellW, ValH}, 0.15));
+        band.items.push_back(box({colX(c), y, CellW, ItemCapH}, 0.15));
+        band.items.push_back(box({colX(c), y + ItemCapH, CellW, ValH}, 0.15));
     }
     int n = 0;
     for (const Cell& c : cells) {
         const double w = CellW * c.span;
-        Item cap = text(QStringLiteral("%1Cap%2").arg(prefix).arg(++n), {colX(c.col) + Pad / 2, y, w - Pad, CapH},
+        Item cap = text(QStringLiteral("%1Cap%2").arg(prefix).arg(++n), {colX(c.col) + Pad / 2, y, w - Pad, ItemCapH},
                         c.caption, Align::Center, pt(9), c.captionAlways ? Condition{} : c.show);
-        cap.shrinkToPt = 5.5;
+        cap.wrap = true;
         band.items.push_back(cap);
-        Item val = text(QStringLiteral("%1Val%2").arg(prefix).arg(n), {colX(c.col) + Pad, y + CapH, w - 2 * Pad, ValH},
-                        c.value, c.align, pt(9), c.show);
-        val.shrinkToPt = 6;
-        band.items.push_back(val);
+        band.items.push_back(text(QStringLiteral("%1Val%2").arg(prefix).arg(n),
+                                  {colX(c.col) + Pad, y + ItemCapH, w - 2 * Pad, ValH}, c.value, c.align, pt(9),
+                                  c.show));
     }
 }
 
@@ -233,9 +234,9 @@ Report plainSlip(bool bonus) {
     headCell("Name", 6, 3, QStringLiteral("氏　　名"), field("S_NAME"), Align::Left);
     headCell("Net", 9, 1, QStringLiteral("差引支給額"), money("S_TOTALT"), Align::Right);
 
-    const double pair = CapH + ValH;
+    const double pair = ItemCapH + ValH;
     // Attendance.
-    const double ay = pair + 1.0;
+    const double ay = CapH + ValH + 1.0;
     mark(d, ay, pair, QStringLiteral("勤"), QStringLiteral("怠"));
     cellRow(d, ay,
             {cell(0, QStringLiteral("勤務日数"), field("S_DAYS")),
@@ -285,6 +286,7 @@ Report plainSlip(bool bonus) {
              cell(9, QStringLiteral("控除額計"), totalDeductionsExpr())},
             QStringLiteral("Ded2_"));
     r.csv = slipCsv(bonus);
+    r.notices = uncomputedNetPay;
     return r;
 }
 
@@ -298,9 +300,7 @@ Item amountAt(const QString& name, int box, double y, Expr value, Condition show
     return text(name, {BoxX[box], y, BoxW, LineH}, std::move(value), Align::Right, pt(9), std::move(show));
 }
 Item captionAt(const QString& name, int box, double y, Expr caption, Condition show = {}) {
-    Item it = text(name, {BoxX[box] + 1.5, y, 14.8, LineH}, std::move(caption), Align::Center, pt(9), std::move(show));
-    it.shrinkToPt = 5.5;
-    return it;
+    return text(name, {BoxX[box] + 1.5, y, 14.8, LineH}, std::move(caption), Align::Center, pt(9), std::move(show));
 }
 
 Report preprintedSlip(bool bonus) {
@@ -313,8 +313,10 @@ Report preprintedSlip(bool bonus) {
     it.push_back(text(QStringLiteral("QRExprYear"), {4.5, hy, 11, LineH},
                       computed(QStringLiteral("'20' + COPY(S_DATE,1,2)"),
                                [](const Row& r) { return QStringLiteral("20") + r.text("S_DATE").mid(0, 2); })));
+    // The bonus title stands right of the name's box, which a name of twenty
+    // characters fills.
     if (bonus)
-        it.push_back(text(QStringLiteral("QRExprTitle"), {100, hy, 60, LineH},
+        it.push_back(text(QStringLiteral("QRExprTitle"), {122, hy, 60, LineH},
                           computed(QStringLiteral("COPY(S_DATE,4,1) + '回目　　賞与明細書'"), [](const Row& r) {
                               return r.text("S_DATE").mid(3, 1) + QStringLiteral("回目　　賞与明細書");
                           })));
@@ -406,8 +408,8 @@ Report preprintedSlip(bool bonus) {
 
     r.csv = slipCsv(bonus);
     // The paper has no box for allowances 5 and 6.
-    r.warnings = [](const db::ResultSet& rows) {
-        QStringList out;
+    r.notices = [](const db::ResultSet& rows) {
+        std::vector<Notice> out = uncomputedNetPay(rows);
         for (std::size_t i = 0; i < rows.rows.size(); ++i) {
             const Row row(&rows, i);
             for (int n : {5, 6}) {
@@ -415,8 +417,9 @@ Report preprintedSlip(bool bonus) {
                 if (row.integer(amount) == 0) continue;
                 QString caption = row.text("GKING" + std::to_string(n)).trimmed();
                 if (caption.isEmpty()) caption = QStringLiteral("手当%1").arg(n);
-                out << QStringLiteral("%1 %2: この用紙には「%3」(%4円) の欄がないため印刷されません。")
-                           .arg(row.text("S_TANCOD"), row.text("S_NAME"), caption, yen(row.integer(amount)));
+                out.push_back({QString::fromStdString(amount), yen(row.integer(amount)),
+                               QStringLiteral("%1 %2 の「%3」はこの用紙に欄がないため印刷されません。")
+                                   .arg(row.text("S_TANCOD"), row.text("S_NAME"), caption)});
             }
         }
         return out;
@@ -440,8 +443,11 @@ Report deductionSlip() {
     const double copyW = 92.0, rightX = 98.0;
     // Down the band: title, the head cells (caption over value), the list
     // header, ten item lines and the total, the receipt line at the foot.
-    const double titleH = 4.6, capY = 4.8, capH = 3.6, valY = capY + capH, valH = 4.2;
-    const double ly = 13.0, headH = 3.8, rowH = 3.8;
+    // A name of twenty characters takes two lines of 6 pt in the narrow
+    // name cell of the right copy; an item text takes the copy's width less
+    // the amount, whose widest value fits at 9 pt.
+    const double titleH = 4.2, capY = 4.4, capH = 3.6, valY = capY + capH, valH = 4.6;
+    const double ly = 13.0, headH = 3.8, rowH = 3.8, amountW = 20.0;
 
     const Expr month = computed(QStringLiteral("COPY(M_DATE,1,2) + '年' + COPY(M_DATE,4,2) + '月'"), [](const Row& r) {
         const QString k = r.text("M_DATE");
@@ -457,15 +463,15 @@ Report deductionSlip() {
         it.push_back(text(side + QStringLiteral("Month"), {x, 0, 22, titleH}, month, Align::Left, title));
         it.push_back(text(side + QStringLiteral("Title"), {x + 24, 0, 40, titleH}, fixed(QStringLiteral("天引明細書")),
                           Align::Left, title));
-        const double noW = copy == 0 ? 0 : 8;
-        const double itemW = copyW - noW - 24;
+        const double noW = copy == 0 ? 0 : 6;
+        const double itemW = copyW - noW - amountW;
         it.push_back(box({x, ly, copyW, rowH * 11 + headH}, 0.2));
         if (copy == 1)
             it.push_back(
                 text(side + QStringLiteral("CapNo"), {x, ly, noW, headH}, fixed(QStringLiteral("No")), Align::Center));
         it.push_back(text(side + QStringLiteral("CapItem"), {x + noW, ly, itemW, headH},
                           fixed(QStringLiteral("計　算　項　目")), Align::Center));
-        it.push_back(text(side + QStringLiteral("CapAmount"), {x + noW + itemW, ly, 24, headH},
+        it.push_back(text(side + QStringLiteral("CapAmount"), {x + noW + itemW, ly, amountW, headH},
                           fixed(QStringLiteral("天引金額")), Align::Center));
         it.push_back(line({x, ly + headH, copyW, 0}, 0.2));
         it.push_back(line({x + noW + itemW, ly, 0, rowH * 11 + headH}, 0.15));
@@ -476,17 +482,19 @@ Report deductionSlip() {
             if (copy == 1)
                 it.push_back(text(side + QStringLiteral("No%1").arg(n), {x, y, noW - 1, rowH},
                                   fixed(QString::number(n + 1)), Align::Right));
-            it.push_back(text(side + QStringLiteral("Dat%1").arg(n), {x + noW + 1, y, itemW - 2, rowH}, field(dat)));
-            it.push_back(text(side + QStringLiteral("King%1").arg(n), {x + noW + itemW + 1, y, 22, rowH}, money(king),
-                              Align::Right, pt(9), above0(king)));
+            Item itemText = text(side + QStringLiteral("Dat%1").arg(n), {x + noW + 1, y, itemW - 2, rowH}, field(dat));
+            itemText.wrap = true;
+            it.push_back(std::move(itemText));
+            it.push_back(text(side + QStringLiteral("King%1").arg(n), {x + noW + itemW + 1, y, amountW - 2, rowH},
+                              money(king), Align::Right, pt(9), above0(king)));
             it.push_back(line({x, y + rowH, copyW, 0}, 0.1));
         }
         // The total on the eleventh line.
         const double ty = ly + headH + 10 * rowH;
         it.push_back(text(side + QStringLiteral("CapTotal"), {x + noW + 1, ty, itemW - 2, rowH},
                           fixed(QStringLiteral("合　　計")), Align::Center));
-        it.push_back(
-            text(side + QStringLiteral("Total"), {x + noW + itemW + 1, ty, 22, rowH}, money("M_GKING"), Align::Right));
+        it.push_back(text(side + QStringLiteral("Total"), {x + noW + itemW + 1, ty, amountW - 2, rowH},
+                          money("M_GKING"), Align::Right));
     }
 
     // Left copy: name, transfer and pay over the list; at the foot the receipt line.
@@ -494,7 +502,9 @@ Report deductionSlip() {
         it.push_back(box({x, capY, w, capH}, 0.15));
         it.push_back(box({x, valY, w, valH}, 0.15));
         it.push_back(text(name + QStringLiteral("Cap"), {x, capY, w, capH}, fixed(caption), Align::Center));
-        it.push_back(text(name + QStringLiteral("Val"), {x + 0.8, valY, w - 1.6, valH}, std::move(value), align));
+        Item val = text(name + QStringLiteral("Val"), {x + 0.8, valY, w - 1.6, valH}, std::move(value), align);
+        val.wrap = align == Align::Left;  // the names
+        it.push_back(std::move(val));
     };
     headCell(QStringLiteral("LName"), 0, 44, QStringLiteral("氏　　名"), field("M_TANMEI"), Align::Left);
     headCell(QStringLiteral("LFuri"), 44, 24, QStringLiteral("振込金額"), money("M_FURI_KG"), Align::Right);

@@ -201,6 +201,136 @@ TEST(Layout, TextTooWideShrinksToItsFloor) {
     EXPECT_DOUBLE_EQ(t[2]->font.pointSize, 6);    // stays at the floor, too wide still
 }
 
+// EmMeasurer: a full-width character is one em wide and a line one em high;
+// 9 pt = 3.175 mm, 8 pt = 2.822 mm, 7 pt = 2.469 mm, 6 pt = 2.117 mm.
+struct FitCase {
+    const char* name;
+    RectMm box;
+    bool wrap;
+    const char* value;
+    double pointSize;   // as painted
+    QStringList lines;  // as painted
+    bool cut;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class TextFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(TextFit, NeverPaintsOutsideItsBox) {
+    const FitCase& c = GetParam();
+    Report r = a4Report(10, 10);
+    r.title = QStringLiteral("テスト帳票");
+    Band b;
+    b.kind = BandKind::Detail;
+    b.height = 20;
+    Item it = text(QStringLiteral("T"), c.box, field("G"));
+    it.wrap = c.wrap;
+    b.items.push_back(it);
+    r.bands.push_back(b);
+    const Document d = layout(r, rowsOf({{c.value, 0}}));
+    const PlacedText& t = *d.pages[0].named(QStringLiteral("T")).at(0);
+    EXPECT_DOUBLE_EQ(t.font.pointSize, c.pointSize);
+    EXPECT_EQ(t.painted(), c.lines);
+    EXPECT_EQ(t.text, QString::fromUtf8(c.value));  // the value itself, whatever is painted
+    EXPECT_EQ(t.cut, c.cut);
+    const EmMeasurer em;
+    for (const QString& line : t.painted()) EXPECT_LE(em.widthMm(line, t.font), t.box.w + 1e-9) << line.toStdString();
+    EXPECT_LE(t.painted().size() * em.lineHeightMm(t.font), t.box.h + 1e-9);
+    if (c.cut) {
+        ASSERT_EQ(d.warnings.size(), 1);
+        EXPECT_EQ(d.warnings[0],
+                  QStringLiteral("テスト帳票: G「%1」: 6 pt でも枠に収まらないため、途中までを印刷します。")
+                      .arg(QString::fromUtf8(c.value)));
+    } else {
+        EXPECT_TRUE(d.warnings.isEmpty()) << d.warnings.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, TextFit,
+    ::testing::Values(
+        // One line: its own size when it fits, else the largest that does, else cut at 6 pt.
+        FitCase{"fitsAtItsSize", {0, 0, 20, 5}, false, "山田太郎", 9, {QStringLiteral("山田太郎")}, false},
+        FitCase{"shrinks", {0, 0, 20, 5}, false, "山田太郎花子様", 8, {QStringLiteral("山田太郎花子様")}, false},
+        FitCase{"cutAtTheFloor",
+                {0, 0, 20, 5},
+                false,
+                "東西南北春夏秋冬松竹梅",
+                6,
+                {QStringLiteral("東西南北春夏秋冬松")},
+                true},
+        // Wrapping: at its own size first, into as many lines as the box holds.
+        FitCase{"wrapsAtItsOwnSize",
+                {0, 0, 13, 10},
+                true,
+                "高橋次郎太",
+                9,
+                {QStringLiteral("高橋次郎"), QStringLiteral("太")},
+                false},
+        FitCase{"wrapsThenShrinks",
+                {0, 0, 13, 10},
+                true,
+                "東西南北春夏秋冬松竹梅桜藤菊",
+                7,
+                {QStringLiteral("東西南北春"), QStringLiteral("夏秋冬松竹"), QStringLiteral("梅桜藤菊")},
+                false},
+        FitCase{"wrapsAtTheFloorThenCuts",
+                {0, 0, 13, 5},
+                true,
+                "東西南北春夏秋冬松竹梅桜藤",
+                6,
+                {QStringLiteral("東西南北春夏"), QStringLiteral("秋冬松竹梅桜")},
+                true},
+        // A box lower than a line of its size: smaller type, on one line.
+        FitCase{"lowBox", {0, 0, 40, 2.5}, false, "山田", 7, {QStringLiteral("山田")}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Layout, FiguresNeitherWrapNorLoseDigits) {
+    Report r = a4Report(10, 10);
+    r.title = QStringLiteral("台帳");
+    Band b;
+    b.kind = BandKind::Detail;
+    b.height = 20;
+    Item it = text(QStringLiteral("Amount"), {0, 0, 8, 10}, money("A"), Align::Right);
+    it.wrap = true;
+    b.items.push_back(it);
+    r.bands.push_back(b);
+    // 4 ASCII characters at 9 pt: 6.35 mm; "-1,234,567" at 6 pt: 10.6 mm in 8 mm.
+    const Document d = layout(r, rowsOf({{"", 1234}, {"", -1234567}}));
+    const auto t = d.pages[0].named(QStringLiteral("Amount"));
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0]->painted(), QStringList{QStringLiteral("1,234")});
+    EXPECT_FALSE(t[0]->cut);
+    // Cut to "-1,234,5" it would read as another amount; on two lines as two.
+    EXPECT_EQ(t[1]->painted(), QStringList{QStringLiteral("###")});
+    EXPECT_TRUE(t[1]->cut);
+    ASSERT_EQ(d.warnings.size(), 1);
+    EXPECT_EQ(d.warnings[0],
+              QStringLiteral("台帳: A #,##0「-1,234,567」: 6 pt でも枠に収まらないため「###」と印刷します。"));
+}
+
+TEST(Layout, NoticesHaveOneFormAndComeOnceReportsOwnFirst) {
+    Report r = a4Report(10, 10);
+    r.title = QStringLiteral("給与明細");
+    r.bands.push_back(band(BandKind::PageHeader, 10, text(QStringLiteral("Caption"), {0, 0, 10, 5}, field("G"))));
+    r.bands.push_back(detail(200));  // one row a page
+    r.notices = [](const db::ResultSet& rows) {
+        return std::vector<Notice>{{QStringLiteral("A"), QString(), QStringLiteral("%1 件").arg(rows.rows.size())},
+                                   {QString(), QString(), QStringLiteral("印刷対象がありません")}};
+    };
+    // The same caption cut on both pages gives one notice.
+    const Document d = layout(r, rowsOf({{"とても長い見出し", 1}, {"とても長い見出し", 2}}));
+    ASSERT_EQ(d.pages.size(), 2u);
+    EXPECT_EQ(d.warnings,
+              (QStringList{QStringLiteral("給与明細: A: 2 件"), QStringLiteral("給与明細: 印刷対象がありません"),
+                           QStringLiteral("給与明細: G「とても長い見出し」: 6 pt でも枠に収まらないため、"
+                                          "途中までを印刷します。")}));
+    EXPECT_EQ(
+        noticeText(QStringLiteral("封筒"), {QStringLiteral("E_NAME"), QStringLiteral("山田"), QStringLiteral("縮小")}),
+        QStringLiteral("封筒: E_NAME「山田」: 縮小"));
+}
+
 TEST(Layout, DumpNamesComponentAndExpression) {
     Report r = a4Report(10, 10);
     r.bands.push_back(detail(10));

@@ -225,3 +225,25 @@ TEST(Paint, VerticalTextRunsDownItsColumnOrAlongAWideBoxTurned) {
     const QRect b = inkOf(wide);
     EXPECT_GT(b.width(), 4 * b.height()) << b.width() << "x" << b.height();
 }
+
+TEST(Paint, TextPaintsItsLinesAndNothingOutsideItsBox) {
+    const FontSpec gothic{QStringLiteral("ＭＳ Ｐゴシック"), 9};
+    const auto px = [](double mm) { return mm / 25.4 * 100; };
+    // Two lines as the layout wrapped them: ink on both, inside the box.
+    Page wrapped;
+    PlacedText two{{20, 20, 30, 10}, QStringLiteral("東西南北春夏秋冬松竹梅桜"), gothic, Align::Left, {}};
+    two.lines = {QStringLiteral("東西南北春夏"), QStringLiteral("秋冬松竹梅桜")};
+    wrapped.texts.push_back(two);
+    const QRect a = inkOf(wrapped);
+    EXPECT_GT(a.height(), px(9 * 25.4 / 72) * 1.5) << a.height();  // more than one line of 9 pt
+    EXPECT_LE(a.width(), px(6 * 9 * 25.4 / 72) + 2);               // six characters across
+    EXPECT_TRUE(QRectF(px(20) - 1, px(20) - 1, px(30) + 2, px(10) + 2).contains(QRectF(a)));
+
+    // A value wider than its box (not laid out, or laid out at other
+    // fonts) is clipped to the box rather than painted over its neighbours.
+    Page wide;
+    wide.texts.push_back({{20, 20, 15, 5}, QStringLiteral("東西南北春夏秋冬松竹梅桜"), gothic, Align::Left, {}});
+    const QRect b = inkOf(wide);
+    EXPECT_GE(b.left(), px(20) - 1);
+    EXPECT_LE(b.right(), px(35) + 1);
+}

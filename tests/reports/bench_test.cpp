@@ -4,6 +4,7 @@
 #include "fixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "rtl/textfile.h"
 
@@ -106,6 +107,31 @@ TEST_F(Bench, RendersEachLedgerTheWorkRecordAndTheEnvelopes) {
                      r.out.contains(QStringLiteral("2 record(s)"))))
             << r.out.toStdString();
     }
+}
+
+TEST_F(Bench, RenderWarnsOfPayRecordsWithoutNetPayAndOfCutTexts) {
+    employee(1, "山田太郎");
+    payRecord("26/04", 1, {{"S_TOTALT", db::Value()}});
+    payRecord("26/04", 2, {{"S_TOTALT", db::Value()}});
+    conn().execute("UPDATE title_mas SET GKING1 = '通勤手当非課税分特別'");
+    payRecord("26/04", 3, {{"S_GKING1", 5000}, {"S_TOTALT", 5000}});
+    conn().close();
+    QStringList args = renderInto("TfrmQR_Kyuyo1170", file("p.pdf"));
+    args +=
+        QStringList{QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("04")};
+    const Outcome r = bench(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("3 record(s)"))) << r.out.toStdString();
+    // The preview's notices, one "warning: …" line each.
+    const QStringList warnings =
+        r.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^warning: ")));
+    EXPECT_EQ(
+        warnings,
+        (QStringList{QStringLiteral("warning: 給与明細: S_TOTALT: 差引支給額が未計算の明細が 2 件あります"
+                                    "（「一括計算」で計算されます）。"),
+                     QStringLiteral("warning: 給与明細: GKING1「通勤手当非課税分特別」: 6 pt でも枠に収まらないため、"
+                                    "途中までを印刷します。")}))
+        << r.err.toStdString();
 }
 
 TEST_F(Bench, WeeklyPayRendersTheRecordsOfThePeriodsLastDate) {

@@ -95,3 +95,21 @@ TEST_F(SlipTest, PreprintedPreviewWarnsAboutAllowancesWithoutABox) {
     EXPECT_TRUE(warning->text().contains(QStringLiteral("佐藤一郎"))) << warning->text().toStdString();
     EXPECT_TRUE(warning->text().contains(QStringLiteral("手当6")));
 }
+
+TEST_F(SlipTest, PreviewSaysHowManySlipsHaveNoNetPayYet) {
+    FakeMain main;
+    main.set("EditYY", "2026");
+    main.set("EditMM", "04");
+    employee(1, "山田太郎");
+    payRecord("26/04", 1, {{"S_TOTALT", db::Value()}});
+    payRecord("26/04", 2, {{"S_TOTALT", 150000}});
+    reports::TfrmQR_Kyuyo form;
+    form.Preview();
+    auto* warning = form.preview()->findChild<QLabel*>(QStringLiteral("lblWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(
+        warning->text(),
+        QStringLiteral("給与明細: S_TOTALT: 差引支給額が未計算の明細が 1 件あります（「一括計算」で計算されます）。"));
+    EXPECT_EQ(form.preview()->document().rows, 2u);  // printed all the same
+}

@@ -309,5 +309,5 @@ TEST_F(LedgerTest, NobodyMarkedGivesAnEmptyPreviewThatSaysSo) {
     insert("emp_tanka", {{"E_NO", 1}, {"E_NAME", "山田太郎"}, {"E_DROPKBN", "1"}, {"PRT_FLG", "0"}});
     const Document d = render("TfrmQR_FutoL4", {});
     EXPECT_EQ(d.rows, 0u);
-    EXPECT_EQ(d.warnings, QStringList{QStringLiteral("印刷対象がありません")});
+    EXPECT_EQ(d.warnings, QStringList{QStringLiteral("封筒宛名印刷: 印刷対象がありません")});
 }

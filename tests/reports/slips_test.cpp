@@ -282,6 +282,50 @@ TEST_F(SlipTest, PreprintedFormWarnsAboutAllowancesItHasNoBoxFor) {
     EXPECT_TRUE(render("TfrmQR_Kyuyo", month("2026", "04")).warnings.isEmpty());
 }
 
+// Between "金額計算" and "一括計算" a pay record has no net pay yet (S_TOTALT
+// NULL): every form that prints pay records says how many, and prints them.
+TEST_F(SlipTest, FormsOfPayRecordsCountThoseWithoutNetPayAndPrintThem) {
+    employee(1, "山田太郎");
+    employee(2, "鈴木花子");
+    employee(3, "佐藤一郎");
+    for (const char* key : {"26/04", "26-1"}) {
+        payRecord(key, 1, {{"S_SHOYO_F", "1"}, {"S_TOTALT", 200000}});
+        payRecord(key, 2, {{"S_SHOYO_F", "1"}, {"S_TOTALT", db::Value()}});
+        payRecord(key, 3, {{"S_SHOYO_F", "1"}, {"S_TOTALT", db::Value()}});
+    }
+    payRecord("26/05", 2, {{"S_TOTALT", 0}});  // computed, net pay 0
+    reports::PrintState s = month("2026", "04");
+    s.bonusYear = "2026";
+    s.bonusNumber = "1";
+    const struct {
+        const char* form;
+        std::size_t records, uncomputed;
+    } cases[] = {
+        {"TfrmQR_Kyuyo", 3, 2},      {"TfrmQR_Kyuyo1170", 3, 2}, {"TfrmQR_KyuyoS", 3, 2},
+        {"TfrmQR_KyuyoS1170", 3, 2}, {"TfrmQR_KyuyoRep", 3, 2},  {"TfrmQR_KyuyoRep2", 3, 2},
+        {"TfrmQR_KyuyoRepN", 7, 4},  {"TfrmQR_KyuyoRepS", 3, 2}, {"TfrmQR_KyuyoRepS2", 3, 2},
+        {"TfrmQR_HokenRep", 3, 2},   {"TfrmQR_HokenRep2", 3, 2}, {"TfrmQR_HokenRepS", 3, 2},
+        {"TfrmQR_HokenRepS2", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const Document d = render(c.form, s);
+        EXPECT_EQ(d.rows, c.records);
+        ASSERT_FALSE(d.warnings.isEmpty());
+        EXPECT_EQ(d.warnings[0], QStringLiteral("%1: S_TOTALT: 差引支給額が未計算の明細が %2 件あります"
+                                                "（「一括計算」で計算されます）。")
+                                     .arg(d.title)
+                                     .arg(c.uncomputed));
+        std::size_t printed = 0;
+        for (const Page& p : d.pages) printed += p.find(QStringLiteral("鈴木花子")).size();
+        EXPECT_EQ(printed, QString::fromLatin1(c.form) == QStringLiteral("TfrmQR_KyuyoRepN") ? 3u : 1u);
+    }
+    // A month whose records are all computed says nothing, nor do forms of other rows.
+    EXPECT_TRUE(render("TfrmQR_Kyuyo", month("2026", "05")).warnings.isEmpty());
+    EXPECT_TRUE(render("TfrmQR_KyuyoRep", month("2026", "05")).warnings.isEmpty());
+    EXPECT_TRUE(render("TfrmQR_Minus", s).warnings.isEmpty());
+}
+
 TEST_F(SlipTest, DeductionSlipLineWithoutAmountShowsItsTextAlone) {
     insert("minus_dat", {{"M_No", 1},
                          {"M_SEQNO", 2},

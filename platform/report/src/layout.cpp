@@ -1,9 +1,12 @@
 #include "report/layout.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -13,6 +16,8 @@ double EmMeasurer::widthMm(const QString& text, const FontSpec& font) const {
     for (const QChar c : text) w += c.unicode() < 0x80 ? em / 2 : em;
     return w;
 }
+
+double EmMeasurer::lineHeightMm(const FontSpec& font) const { return font.pointSize * 25.4 / 72.0; }
 
 std::vector<const PlacedText*> Page::named(const QString& component) const {
     std::vector<const PlacedText*> out;
@@ -43,6 +48,7 @@ QString Document::dump() const {
 namespace {
 
 constexpr double Epsilon = 1e-6;
+constexpr double ShrinkStep = 0.5;  // points
 
 class Layouter {
 public:
@@ -62,6 +68,9 @@ public:
             const Row first = n ? Row(&rows_, 0) : Row();
             for (const CsvColumn& c : r_.csv) doc_.csvHeader << c.caption(first, ctx_);
         }
+        // The report's own remarks come first, then those of single values.
+        if (r_.notices)
+            for (const Notice& n : r_.notices(rows_)) notice(n);
         // A page header shows the row printed first on its page.
         if (n) currentRow_ = Row(&rows_, 0);
         startPage();
@@ -92,7 +101,6 @@ public:
         placeKind(BandKind::GroupFooter, -1, last);
         placeKind(BandKind::Summary, -1, last);
         finishPage(last);
-        if (r_.warnings) doc_.warnings << r_.warnings(rows_);
         return std::move(doc_);
     }
 
@@ -202,30 +210,129 @@ private:
             case Item::Kind::Text: {
                 const QString s = it.value(row, ctx_);
                 if (s.isEmpty()) break;
-                FontSpec font = it.font;
-                if (it.shrinkToPt > 0) {
-                    while (font.pointSize - 0.5 >= it.shrinkToPt - Epsilon && tooLong(s, font, at))
-                        font.pointSize -= 0.5;
-                    if (tooLong(s, font, at)) {
-                        if (!it.overflowNotice.isEmpty()) doc_.warnings << it.overflowNotice.arg(s).arg(font.pointSize);
-                    } else if (font.pointSize < it.font.pointSize && !it.shrinkNotice.isEmpty()) {
-                        doc_.warnings << it.shrinkNotice.arg(s).arg(font.pointSize);
-                    }
-                }
                 QString source = it.name;
                 if (!it.value.label.isEmpty()) source += QLatin1Char(' ') + it.value.label;
-                page.texts.push_back({at, s, font, it.align, source});
+                PlacedText placed{at, s, it.font, it.align, source};
+                fit(it, placed);
+                page.texts.push_back(std::move(placed));
                 break;
             }
             }
         }
     }
 
-    // Text longer than its box: across for horizontal text; for vertical
-    // text one em per character down the box's longer side.
-    bool tooLong(const QString& s, const FontSpec& font, const RectMm& at) const {
-        if (font.vertical) return verticalLengthMm(s, font) > std::max(at.w, at.h) + Epsilon;
-        return measure_->widthMm(s, font) > at.w + Epsilon;
+    // Sets the text in the largest size, from its own down to the item's
+    // floor, at which it fits its box (wrapped, where the item wraps); at the
+    // floor a text that still does not fit is cut, and a notice says so.
+    void fit(const Item& it, PlacedText& t) {
+        const double smallest = std::min(it.font.pointSize, it.shrinkToPt > 0 ? it.shrinkToPt : it.font.pointSize);
+        for (;;) {
+            if (std::optional<QStringList> lines = arrange(t.text, t.font, t.box, it.wrap)) {
+                if (lines->size() > 1) t.lines = *lines;
+                break;
+            }
+            if (t.font.pointSize - ShrinkStep < smallest - Epsilon) {
+                cut(it, t);
+                break;
+            }
+            t.font.pointSize -= ShrinkStep;
+        }
+        if (!t.cut && t.font.pointSize < it.font.pointSize && !it.shrinkNotice.isEmpty())
+            notice({fieldOf(it), t.text, it.shrinkNotice.arg(t.font.pointSize)});
+    }
+
+    // The lines of `s` in `font` when they fit the box: one line, or with
+    // `wrap` as many as its height holds, each broken where the next
+    // character would pass the right edge.
+    std::optional<QStringList> arrange(const QString& s, const FontSpec& font, const RectMm& box, bool wrap) const {
+        if (font.vertical) {
+            const double em = font.pointSize * 25.4 / 72.0;
+            if (verticalLengthMm(s, font) > std::max(box.w, box.h) + Epsilon || em > std::min(box.w, box.h) + Epsilon)
+                return std::nullopt;
+            return QStringList{s};
+        }
+        const double lineHeight = measure_->lineHeightMm(font);
+        if (lineHeight > box.h + Epsilon) return std::nullopt;
+        if (measure_->widthMm(s, font) <= box.w + Epsilon) return QStringList{s};
+        // A figure on two lines would read as two.
+        if (!wrap || isFigure(s)) return std::nullopt;
+        const auto most = static_cast<qsizetype>(std::floor((box.h + Epsilon) / lineHeight));
+        QStringList lines;
+        QString rest = s;
+        while (!rest.isEmpty()) {
+            if (lines.size() == most) return std::nullopt;
+            const qsizetype n = longestFitting(rest, font, box.w);
+            if (n == 0) return std::nullopt;
+            lines << rest.left(n);
+            rest = rest.mid(n);
+        }
+        return lines;
+    }
+
+    // Characters of `s` from its start that fit `width` (never half of a
+    // surrogate pair).
+    qsizetype longestFitting(const QString& s, const FontSpec& font, double width) const {
+        std::vector<qsizetype> stops;  // where a line may end
+        for (qsizetype i = 1; i <= s.size(); ++i)
+            if (i == s.size() || !s[i].isLowSurrogate()) stops.push_back(i);
+        std::size_t lo = 0, hi = stops.size();  // the first `lo` stops fit, those after `hi` do not
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (measure_->widthMm(s.left(stops[mid - 1]), font) <= width + Epsilon) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo == 0 ? 0 : stops[lo - 1];
+    }
+
+    // At the floor and still too long: as many lines as the box holds, the
+    // last one cut. A figure is never cut to fewer digits (it would read as
+    // another amount): it prints as "###".
+    void cut(const Item& it, PlacedText& t) {
+        const bool figure = isFigure(t.text);
+        const QString s = figure ? QStringLiteral("###") : t.text;
+        QStringList lines;
+        if (t.font.vertical) {
+            qsizetype n = s.size();
+            while (n > 0 && verticalLengthMm(s.left(n), t.font) > std::max(t.box.w, t.box.h) + Epsilon) --n;
+            lines << s.left(n);
+        } else {
+            const double lineHeight = measure_->lineHeightMm(t.font);
+            const qsizetype most =
+                it.wrap ? std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((t.box.h + Epsilon) / lineHeight)))
+                        : 1;
+            QString rest = s;
+            while (!rest.isEmpty() && lines.size() < most) {
+                const qsizetype n = longestFitting(rest, t.font, t.box.w);
+                if (n == 0) break;
+                lines << rest.left(n);
+                rest = rest.mid(n);
+            }
+            if (lines.isEmpty()) lines << QString();
+        }
+        t.lines = lines;
+        t.cut = true;
+        const QString size = QString::number(t.font.pointSize);
+        notice({fieldOf(it), t.text,
+                figure ? QStringLiteral("%1 pt でも枠に収まらないため「###」と印刷します。").arg(size)
+                       : QStringLiteral("%1 pt でも枠に収まらないため、途中までを印刷します。").arg(size)});
+    }
+
+    // An amount, a time, a date or a count.
+    static bool isFigure(const QString& s) {
+        static const QRegularExpression figure(QStringLiteral("^[-+]?[0-9][0-9,.:/]*$"));
+        return figure.match(s).hasMatch();
+    }
+
+    // The field a notice names: the printed expression, else the component.
+    static QString fieldOf(const Item& it) { return it.value.label.isEmpty() ? it.name : it.value.label; }
+
+    // Each notice once, however many pages repeat it.
+    void notice(const Notice& n) {
+        const QString text = noticeText(r_.title, n);
+        if (!noticed_.contains(text)) {
+            noticed_.insert(text);
+            doc_.warnings << text;
+        }
     }
 
     const Report& r_;
@@ -242,6 +349,7 @@ private:
     bool pendingBreak_ = false;
     Row currentRow_;
     Row lastPlaced_;
+    QSet<QString> noticed_;
 };
 
 }  // namespace

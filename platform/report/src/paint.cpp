@@ -39,6 +39,16 @@ double FontMeasurer::widthMm(const QString& text, const FontSpec& font) const {
     return mm;
 }
 
+double FontMeasurer::lineHeightMm(const FontSpec& font) const {
+    const QString key = QStringLiteral("%1\x1f%2\x1f%3").arg(font.family).arg(font.pointSize).arg(font.bold);
+    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) return *it;
+    QFont f = qtFont(font);
+    f.setPixelSize(std::max(1, qRound(font.pointSize * 100)));
+    const double mm = QFontMetricsF(f).height() / 7200.0 * 25.4;
+    heights_.insert(key, mm);
+    return mm;
+}
+
 namespace {
 
 QRectF px(const RectMm& r, double k) { return {r.x * k, r.y * k, r.w * k, r.h * k}; }
@@ -61,7 +71,7 @@ bool shiftedInVertical(QChar c) {
 // along it. A box wider than tall holds the column along its width, turned
 // a quarter so that it reads top to bottom once the paper is turned (as
 // vertical fonts print on a landscape page).
-void drawVertical(QPainter& painter, const PlacedText& t, double k) {
+void drawVertical(QPainter& painter, const PlacedText& t, const QString& text, double k) {
     QRectF box = px(t.box, k);
     painter.save();
     if (box.width() > box.height()) {
@@ -70,12 +80,12 @@ void drawVertical(QPainter& painter, const PlacedText& t, double k) {
         box = QRectF(-box.height() / 2, -box.width() / 2, box.height(), box.width());
     }
     const double em = t.font.pointSize / 72.0 * 25.4 * k;
-    const double length = em * t.text.size();
+    const double length = em * static_cast<double>(text.size());
     double y = box.top() + (t.align == Align::Left    ? 0
                             : t.align == Align::Right ? box.height() - length
                                                       : (box.height() - length) / 2);
     const double x = box.center().x() - em / 2;
-    for (const QChar c : t.text) {
+    for (const QChar c : text) {
         QRectF cell(x, y, em, em);
         if (turnedInVertical(c)) {
             painter.save();
@@ -116,13 +126,17 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
             painter.setFont(qtFont(t.font));
             current = &t.font;
         }
+        const QStringList lines = t.painted();
         if (t.font.vertical) {
-            drawVertical(painter, t, k);
+            drawVertical(painter, t, lines.value(0), k);
             continue;
         }
-        int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
+        // The layout has fitted the lines to the box; Qt clips whatever a
+        // device's rounding would still put outside it.
+        int flags = Qt::AlignVCenter;
+        if (lines.size() == 1) flags |= Qt::TextSingleLine;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-        painter.drawText(px(t.box, k), flags, t.text);
+        painter.drawText(px(t.box, k), flags, lines.join(QLatin1Char('\n')));
     }
     painter.restore();
 }

@@ -103,6 +103,16 @@ PageSetup a4(bool landscape, double top, double bottom, double left, double righ
     return p;
 }
 
+QString noticeText(const QString& form, const Notice& notice) {
+    QString out = form + QStringLiteral(": ");
+    if (!notice.field.isEmpty() || !notice.value.isEmpty()) {
+        out += notice.field;
+        if (!notice.value.isEmpty()) out += QStringLiteral("「%1」").arg(notice.value);
+        out += QStringLiteral(": ");
+    }
+    return out + notice.message;
+}
+
 long long Context::sum(const QString& aggregate) const {
     const auto it = totals.find(aggregate);
     return it == totals.end() ? 0 : it->second;

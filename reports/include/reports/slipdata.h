@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "report/report.h"
@@ -20,6 +21,11 @@ db::ResultSet fetchPaySlips(db::Connection& connection, const std::string& payKe
 db::ResultSet fetchBonusSlips(db::Connection& connection, const std::string& bonusKey);
 // Deduction slips of one key, in slip-number order.
 db::ResultSet fetchDeductionSlips(db::Connection& connection, const std::string& payKey);
+
+// The notice of the forms that print pay records when some of `rows` have no
+// net pay yet (S_TOTALT NULL: "金額計算" ran, "一括計算" did not): how many,
+// and that "一括計算" computes them. They print all the same.
+std::vector<report::Notice> uncomputedNetPay(const db::ResultSet& rows);
 
 // Whole minutes as hours and minutes, computed in integers: "1:01" (padded)
 // and "1:1" (unpadded); 0 gives "0:00" / "0:0".

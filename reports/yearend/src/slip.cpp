@@ -1,5 +1,7 @@
 #include "yearend/slip.h"
 
+#include <algorithm>
+
 #include "rtl/datetime.h"
 #include "rtl/format.h"
 #include "rtl/qt.h"
@@ -12,21 +14,29 @@ using namespace report;
 namespace {
 
 const FontSpec kMincho{QStringLiteral("ＭＳ Ｐ明朝"), 9};
-constexpr double kLineHeight = 4.0;  // a 9-point line
-constexpr double kTextWidth = 60.0;  // room for a left-aligned value
-// The right copy stands this far right of the left one, except where the
-// form's boxes are placed a little differently (given per value below).
+constexpr double kLineHeight = 4.0;   // a 9-point line
+constexpr double kTextWidth = 60.0;   // room for a left-aligned value
+constexpr double kLabelWidth = 20.0;  // the fixed texts and the era marks
+constexpr double kDateWidth = 6.0;    // two digits of the birth date
+// The band from the left margin to the right one (297 - 12 - 6 mm): no box
+// reaches past it, so nothing prints off the paper.
+constexpr double kBandWidth = 279.0;
+// An amount's box reaches this far left of its end, room for -9,999,999 at
+// 9 pt; the form's widths are shorter than most amounts.
+constexpr double kAmountRoom = 20.0;
 struct Place {
     double x, y;
 };
 
 // A value that starts at its position.
 Item at(const QString& name, Place p, Expr value, double width = kTextWidth) {
-    return text(name, {p.x, p.y, width, kLineHeight}, std::move(value), Align::Left, kMincho);
+    return text(name, {p.x, p.y, std::min(width, kBandWidth - p.x), kLineHeight}, std::move(value), Align::Left,
+                kMincho);
 }
 // An amount ("#,##0") that ends at its position plus `width`.
 Item amount(const QString& name, Place p, double width, Expr value) {
-    return text(name, {p.x, p.y, width, kLineHeight}, std::move(value), Align::Right, kMincho);
+    const double room = std::max(width, kAmountRoom);
+    return text(name, {p.x + width - room, p.y, room, kLineHeight}, std::move(value), Align::Right, kMincho);
 }
 
 QString yen(long long v) { return rtl::toQString(rtl::formatInteger("#,##0", v)); }
@@ -125,18 +135,18 @@ report::Report withholdingSlip(const Margins& margins) {
         items.push_back(at(name("E_ADD2"), c.add2, trimmed("E_ADD2")));
         items.push_back(at(name("E_NAFURI"), c.kana, trimmed("E_NAFURI")));
         items.push_back(at(name("E_NAME"), c.name, trimmed("E_NAME")));
-        items.push_back(at(name("Label_pay"), c.pay, fixed(QStringLiteral("給料賞与"))));
+        items.push_back(at(name("Label_pay"), c.pay, fixed(QStringLiteral("給料賞与")), kLabelWidth));
         items.push_back(amount(name("total_1"), c.totalPay, 8.7, money("total_1")));
         items.push_back(amount(name("total_s"), c.afterInsurance, 8.5, money("total_s")));
         items.push_back(amount(name("gensen_z"), c.tax, 11.9, money("gensen_z")));
         items.push_back(amount(name("insurance"), c.insurance, c.insuranceWidth, insurance));
-        items.push_back(at(name("Label_daily"), c.daily, fixed(QStringLiteral("日払い賃金"))));
-        items.push_back(at(name("Label_notadjusted"), c.notAdjusted, fixed(QStringLiteral("未年調"))));
+        items.push_back(at(name("Label_daily"), c.daily, fixed(QStringLiteral("日払い賃金")), kLabelWidth));
+        items.push_back(at(name("Label_notadjusted"), c.notAdjusted, fixed(QStringLiteral("未年調")), kLabelWidth));
         items.push_back(at(name("Mark_showa"), c.showa, eraMark("昭和"), 5));
         items.push_back(at(name("Mark_heisei"), c.heisei, eraMark("平成"), 5));
-        items.push_back(at(name("Birth_yy"), c.year, eraYear, 8));
-        items.push_back(at(name("Birth_mm"), c.month, birthPart(QStringLiteral("E_BARTH mm"), "mm"), 8));
-        items.push_back(at(name("Birth_dd"), c.day, birthPart(QStringLiteral("E_BARTH dd"), "dd"), 8));
+        items.push_back(at(name("Birth_yy"), c.year, eraYear, kDateWidth));
+        items.push_back(at(name("Birth_mm"), c.month, birthPart(QStringLiteral("E_BARTH mm"), "mm"), kDateWidth));
+        items.push_back(at(name("Birth_dd"), c.day, birthPart(QStringLiteral("E_BARTH dd"), "dd"), kDateWidth));
         items.push_back(at(name("Company_add1"), c.co1, trimmed("住所1")));
         items.push_back(at(name("Company_add2"), c.co2, trimmed("住所2")));
         items.push_back(at(name("Company_name"), c.coName, trimmed("会社名"), 78));

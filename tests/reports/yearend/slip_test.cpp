@@ -47,7 +47,7 @@ TEST_F(Slip, TextsStandAtTheFormsPositionsShiftedByTheMargins) {
     const struct {
         const char* component;
         double x, y;   // the form's position (left-aligned: start; amounts: start of their box)
-        double width;  // amounts: the box they end in; 0 for left-aligned values
+        double width;  // amounts: they end at x + width; 0 for left-aligned values
         const char* text;
     } cases[] = {
         {"QRDBText_dcode", 16.9, 4.8, 0, "000001"},
@@ -76,11 +76,15 @@ TEST_F(Slip, TextsStandAtTheFormsPositionsShiftedByTheMargins) {
         const report::PlacedText* t = one(p, c.component);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->text, QString::fromUtf8(c.text));
-        EXPECT_NEAR(t->box.x, 14.0 + c.x, 1e-9);
         EXPECT_NEAR(t->box.y, 2.0 + c.y, 1e-9);
         if (c.width > 0) {
+            // The amount ends at the form's place; its box reaches further
+            // left than the form's width, room for seven digits.
             EXPECT_EQ(t->align, report::Align::Right);
             EXPECT_NEAR(t->box.right(), 14.0 + c.x + c.width, 1e-9);
+            EXPECT_LE(t->box.x, 14.0 + c.x);
+        } else {
+            EXPECT_NEAR(t->box.x, 14.0 + c.x, 1e-9);
         }
         EXPECT_EQ(t->font.family, QStringLiteral("ＭＳ Ｐ明朝"));
         EXPECT_DOUBLE_EQ(t->font.pointSize, 9);

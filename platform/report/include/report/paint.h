@@ -24,9 +24,11 @@ QFont qtFont(const FontSpec& font);
 class FontMeasurer : public TextMeasurer {
 public:
     double widthMm(const QString& text, const FontSpec& font) const override;
+    double lineHeightMm(const FontSpec& font) const override;
 
 private:
     mutable QHash<QString, double> widths_;
+    mutable QHash<QString, double> heights_;
 };
 
 // Paints one page with `painter` whose device has `dpi` dots per inch in

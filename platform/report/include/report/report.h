@@ -31,6 +31,9 @@ struct RectMm {
 
 enum class Align { Left, Center, Right };
 
+// The smallest type a text is shrunk to before it is cut.
+constexpr double MinTextPt = 6;
+
 // A font as the design names it ("ＭＳ Ｐゴシック" 9 pt); mapped to the
 // installed faces when painted.
 struct FontSpec {
@@ -97,15 +100,17 @@ struct Item {
     Expr value;           // Text items
     Condition printWhen;  // empty: always
     double penMm = 0.2;   // Line and Box items; a Line runs from (x, y) to (x + w, y + h)
-    // Text too wide for its box is set in smaller type, down to this size
-    // (0: never shrink). Vertical text is measured along the box's longer
-    // side, one em per character.
-    double shrinkToPt = 0;
+    // A text never paints outside its box. Too wide (or too tall) for it, it
+    // is set in smaller type, down to this size; only then it is cut, and the
+    // document's notices name it. Vertical text is measured along the box's
+    // longer side, one em per character.
+    double shrinkToPt = MinTextPt;
+    // A box with room for more lines: the text wraps at its own size into as
+    // many lines as the box holds, and shrinks only when they still do not fit.
+    bool wrap = false;
     // When set, a text that had to be shrunk is named in the document's
-    // warnings: "%1" is the text, "%2" its size in points.
+    // notices too, with this message ("%1": its size in points).
     QString shrinkNotice;
-    // The same for a text still too long at the smallest size.
-    QString overflowNotice;
 };
 
 // Item builders.
@@ -180,6 +185,17 @@ struct CsvColumn {
     Expr value;
 };
 
+// A remark for the reader of a laid-out report: the preview shows it above
+// the pages and tallyra-bench prints it on standard error. Every notice reads
+// "<form>: <field>「<value>」: <message>", the field and the value when there
+// are any, so a reader always learns which form and which value it concerns.
+struct Notice {
+    QString field;  // the column or component concerned
+    QString value;  // the value concerned, as printed
+    QString message;
+};
+QString noticeText(const QString& form, const Notice& notice);
+
 // A report form's declaration.
 struct Report {
     QString title;  // window caption of the preview
@@ -190,7 +206,7 @@ struct Report {
     std::vector<CsvColumn> csv;  // empty: the form does not export
     // Remarks for the reader of the preview, computed from all rows
     // (e.g. values this layout has no place for).
-    std::function<QStringList(const db::ResultSet&)> warnings;
+    std::function<std::vector<Notice>(const db::ResultSet&)> notices;
 
     bool exportsCsv() const { return !csv.empty(); }
 };
