@@ -54,8 +54,7 @@ void requireDatabaseFile(const std::string& path) {
 // file is named after the file it becomes).
 class Handle {
 public:
-    Handle(const std::string& path, int flags, std::string shown = {})
-        : shown_(shown.empty() ? path : std::move(shown)) {
+    Handle(const std::string& path, int flags, const std::string& shown = {}) : shown_(shown.empty() ? path : shown) {
         const int rc = sqlite3_open_v2(detail::sqliteFileName(path).c_str(), &h_, flags, nullptr);
         if (rc != SQLITE_OK) {
             const std::string reason = h_ ? sqlite3_errmsg(h_) : sqlite3_errstr(rc);
@@ -155,7 +154,8 @@ std::vector<std::string> holdersOf(const std::string& path, bool withSelf) {
                 std::ifstream comm(proc->path() / "comm");
                 std::getline(comm, name);
             }
-            holders.push_back(name + " (" + pid + ")");
+            name += " (" + pid + ")";
+            holders.push_back(name);
             break;
         }
     }
@@ -175,7 +175,7 @@ void requireNotInUse(const std::string& path, bool withSelf) {
 
 // ---- temporary files --------------------------------------------------------------------
 
-// The part of a database's file name that its temporary files carry, cut to
+// The piece of a database's file name that its temporary files carry, cut to
 // leave room for the rest of the name (at a character boundary).
 std::string nameInTemp(const std::string& databaseName) {
     std::string name = databaseName;
