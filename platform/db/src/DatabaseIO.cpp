@@ -311,6 +311,14 @@ void finish(TempFile& temp, const std::string& target, const std::string& modeFr
     if (hook) hook("renamed");
 }
 
+// A file SQLite reads as a database: its header, or no content yet.
+bool isDatabaseFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 0 || (in.gcount() == 16 && std::memcmp(head, "SQLite format 3", 16) == 0);
+}
+
 std::uintmax_t sizeOf(const std::string& path) {
     std::error_code ec;
     const std::uintmax_t n = fs::file_size(path, ec);
@@ -405,12 +413,8 @@ void backupDatabaseFile(const std::string& source, const std::string& target, co
     std::unique_ptr<Handle> targetLock;
     if (replacing) {
         requireNotInUse(target, true);
-        try {
+        if (isDatabaseFile(target)) {
             targetLock = std::make_unique<Handle>(target, SQLITE_OPEN_READWRITE);
-        } catch (const rtl::DatabaseError&) {
-            targetLock.reset();  // no database: nothing to lock
-        }
-        if (targetLock) {
             targetLock->lock();
             removeLeftovers(target);
         }
