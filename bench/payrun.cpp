@@ -164,6 +164,9 @@ int payrun(const Args& args) {
             spec.csv = o.text("--csv");
             if (!std::filesystem::is_regular_file(*spec.csv)) throw Failure("no CSV file " + spec.csv->string());
         }
+        // The file the settings name, first: a copied working folder may
+        // still name the original's database.
+        std::printf("database: %s\n", workingDatabase(spec.dir).string().c_str());
         const PayRunReport r = payRunFolder(spec, printStage);
         std::printf("pay period: %s - %s, key %s\n", r.period.firstText.c_str(), r.period.lastText.c_str(),
                     r.key.c_str());

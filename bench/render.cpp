@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "data/dbfile.h"
 #include "db/connection.h"
 #include "period/keys.h"
 #include "period/payperiod.h"
@@ -160,6 +161,9 @@ std::string databaseOf(const std::string& dir) {
     if (db.empty()) throw std::runtime_error("the settings file " + settings.string() + " names no database");
     if (db.is_relative()) db = std::filesystem::path(dir) / db;
     if (!std::filesystem::exists(db)) throw std::runtime_error("database " + db.string() + " not found");
+    // A foreign or empty file is named with what is wrong before any form
+    // looks for its tables.
+    data::checkWorkingDatabase(db.string());
     return db.string();
 }
 
@@ -185,7 +189,7 @@ int renderLedger(const Options& o) {
     }
     if (const std::string refusal = reports::checkLedgerRange(request.range); !refusal.empty()) throw Usage(refusal);
 
-    db::Connection connection("Data Source=" + databaseOf(o.dir) + ";Mode=Read");
+    db::Connection connection(databaseOf(o.dir), db::Access::Read);
     connection.open();
     if (!o.employee.empty()) {
         for (const reports::LedgerEmployee& e : reports::ledgerEmployees(connection))
@@ -235,7 +239,7 @@ int render(const Args& args) {
         // the withholding slip prints the year's withholding data, built anew
         // for the range first (as 年次処理 does).
         const bool buildsData = form->keys == reports::KeyKind::Withholding;
-        db::Connection connection("Data Source=" + databaseOf(o.dir) + (buildsData ? ";Mode=ReadWrite" : ";Mode=Read"));
+        db::Connection connection(databaseOf(o.dir), buildsData ? db::Access::ReadWrite : db::Access::Read);
         connection.open();
         const reports::PrintState state = stateFor(o, *form, connection);
         if (buildsData) {

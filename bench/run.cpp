@@ -53,7 +53,7 @@ Stage paySlipsToPdf(const PayRunSpec& p, const std::filesystem::path& database, 
     state.year = p.year;
     state.month = p.month;
     const auto start = std::chrono::steady_clock::now();
-    db::Connection connection("Data Source=" + database.string() + ";Mode=Read");
+    db::Connection connection(database.string(), db::Access::Read);
     connection.open();
     report::FontMeasurer measurer;
     const report::Document document = form->render(connection, state, &measurer);

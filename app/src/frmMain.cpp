@@ -175,6 +175,9 @@ void TfrmMain::runStartupSteps() {
     // 3. The settings file names the database (a fresh folder gets one).
     const std::string database = app::readOrCreateSettings(dir.toStdString(), app::maindata::createDatabase);
     app::maindata::setWorkingDatabase(database);
+    // A file that is missing, empty, damaged or another program's is named
+    // with what is wrong before the upgrade would fail on a missing table.
+    app::maindata::checkWorkingDatabase(database);
 
     // 4. Schema upgrade.
     action("Act_New_Field")->execute();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/DB_Acs.h"
+#include "data/dbfile.h"
 #include "data/delivered.h"
 #include "data/queries.h"
 #include "data/upgrade.h"
@@ -24,6 +25,8 @@ bool confirmRebuild(const std::string& question, const std::string& caption) {
 void createDatabase(const std::string& path) { data::createDeliveredDatabase(path); }
 
 void setWorkingDatabase(const std::string& path) { dm().setDatabasePath(path); }
+
+void checkWorkingDatabase(const std::string& path) { data::checkWorkingDatabase(path); }
 
 void closeWorkingConnection() { dm().ADOConnection1.close(); }
 

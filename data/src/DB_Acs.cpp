@@ -66,7 +66,8 @@ std::string TDataModule1::workingConnectionString(const std::string& path) {
 }
 
 void TDataModule1::setDatabasePath(const std::string& path) {
-    ADOConnection1.setConnectionString(workingConnectionString(path));
+    // The connection opens the path itself; the text only shows it.
+    ADOConnection1.setDatabasePath(path, db::Access::ReadWrite, workingConnectionString(path));
 }
 
 TDataModule1::TDataModule1()

@@ -21,7 +21,9 @@
 #include <QTimer>
 
 #include <chrono>
-
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/DlgAboutBox.h"
@@ -193,6 +195,51 @@ TEST_F(MainWindow, SettingsFileWithAnEmptyFirstLineFailsAtTheFirstAccess) {
     EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
     EXPECT_FALSE(w.startupDone());
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), QStringList{"Quendar.ini"});
+}
+
+// A file that is no database of this program, or a damaged one, is named at
+// start with what is wrong with it, before the upgrade touches it.
+TEST_F(MainWindow, AnEmptyForeignOrDamagedDatabaseIsNamedAtStartAndLeftAsItWas) {
+    const std::string foreign = spath("foreign.mdb"), cut = spath("cut.mdb");
+    db::Connection::createDatabaseFile(foreign);
+    db::Connection(foreign).execute("Create Table notes (id Integer, body Varchar(200))");
+    data::createDeliveredDatabase(cut);
+    {
+        db::Connection c(cut);
+        c.runJob([&] {
+            for (int i = 0; i < 3000; ++i)
+                c.execute("INSERT INTO kimu_tran (K_TANCOD, K_BIKO) VALUES (?, 'remark')", {db::Value(i)});
+        });
+    }
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    rtl::writeTextFile(spath("empty.mdb"), "");
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"empty.mdb", "このプログラムのデータベースファイルではありません"},
+        {"foreign.mdb", "このプログラムのデータベースファイルではありません"},
+        {"cut.mdb", "壊れています"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = spath(c.file);
+        rtl::writeLines(spath("Quendar.ini"), {file});
+        std::ifstream in(file, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(in), {}};
+        dialogs.clear();
+        TfrmMain& w = start();
+        ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join("\n").toStdString();
+        EXPECT_EQ(dialogs.last().kind, ui::DialogKind::Error);
+        EXPECT_TRUE(dialogs.last().text.contains(QString::fromStdString(file))) << dialogs.last().text.toStdString();
+        EXPECT_TRUE(dialogs.last().text.contains(QString::fromUtf8(c.says))) << dialogs.last().text.toStdString();
+        EXPECT_FALSE(w.startupDone());
+        main.reset();
+        data::dataModule().ADOConnection1.close();
+        std::ifstream again(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    }
+    EXPECT_FALSE(QFile::exists(path("db_gensen.txt")));
 }
 
 TEST_F(MainWindow, RecorderLayoutFollowsRecYN) {

@@ -332,6 +332,7 @@ TEST_F(FiveEmployees, BirthDatesAreCountedBackFromToday) {
 
 TEST_F(FiveEmployees, PrintsEachStageAndTheTotal) {
     ASSERT_EQ(ran.code, 0) << ran.err;
+    EXPECT_EQ(ran.out.rfind("database: " + (suiteRoot / "work" / "Wendrasol.mdb").string() + "\n", 0), 0u) << ran.out;
     for (const char* stage :
          {"CSV import:", "punch import:", "recomputation:", "month totals:", "batch calculation:", "payrun total: "})
         EXPECT_NE(ran.out.find(stage), std::string::npos) << stage << "\n" << ran.out;
@@ -391,6 +392,24 @@ INSTANTIATE_TEST_SUITE_P(Folders, PayrunRefuses,
                          [](const ::testing::TestParamInfo<BrokenFolder>& info) {
                              return std::string(info.param.name);
                          });
+
+// The settings file may name any file: payrun says which one it opened and
+// runs on that file, whatever its name holds.
+TEST_F(BenchFolder, PayrunNamesTheDatabaseItOpensAndOpensItByItsName) {
+    ASSERT_EQ(bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 7", scratch).code, 0);
+    const fs::path odd = root / "給与 O'Neil;Mode=Read=1.mdb";
+    fs::rename(work / "Wendrasol.mdb", odd);
+    std::ofstream(work / "Quendar.ini", std::ios::trunc) << odd.string() << "\r\n";
+    const Outcome o =
+        bench("payrun '" + work.string() + "' --year 2026 --month 7 --csv '" + (work / "punches.csv").string() + "'",
+              scratch);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("database: " + odd.string() + "\n", 0), 0u) << o.out;
+    db::Connection c(odd.string());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran").integer(), 5);
+    c.close();
+    EXPECT_FALSE(fs::exists(work / "Wendrasol.mdb"));
+}
 
 TEST_F(BenchFolder, MonthOutsideOneToTwelveIsRefused) {
     const Outcome o = bench("payrun '" + work.string() + "' --year 2026 --month 13", scratch);

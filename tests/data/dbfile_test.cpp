@@ -86,6 +86,44 @@ TEST_F(DbFile, OnlyADatabaseOfThisProgramMayBecomeTheWorkingDatabase) {
     EXPECT_FALSE(fs::exists(dir / "missing.mdb"));
 }
 
+// The working connection opens the file the settings file names, whatever
+// its name holds, and writes nowhere else.
+TEST_F(DbFile, AnyFileNameBecomesTheWorkingDatabase) {
+    for (const std::string name : {"a;b.mdb", "O'Neil's 給与=2026.mdb", "x;Mode=Read;Data Source=y.mdb"}) {
+        SCOPED_TRACE(name);
+        const fs::path folder = dir / "named";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string path = (folder / name).string();
+        data::createDeliveredDatabase(path);
+        data::checkWorkingDatabase(path);
+        EXPECT_EQ(data::switchWorkingDatabase(*dm, path), 0);
+        exec("INSERT INTO kimu_tran (K_TANCOD) VALUES (1)");
+        dm->ADOConnection1.close();
+        EXPECT_EQ(db::Connection(path).scalar("SELECT COUNT(*) FROM kimu_tran").integer(), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    data::switchWorkingDatabase(*dm, dbPath);
+}
+
+// A program stopped in the middle of a job leaves its journal beside the
+// file; the check rolls it back and accepts the database as it was before.
+TEST_F(DbFile, ADatabaseLeftInTheMiddleOfAJobPassesTheCheckRolledBack) {
+    fillWorkTables();
+    const fs::path stopped = dir / "stopped.mdb";
+    dm->ADOConnection1.executeNative("PRAGMA cache_size = 1");
+    dm->ADOConnection1.runJob([&] {
+        for (int i = 0; i < 500; ++i)
+            exec("INSERT INTO kimu_tran (K_TANCOD, K_BIKO) VALUES (2, '" + std::string(20, 'x') + "')");
+        ASSERT_TRUE(fs::exists(dbPath + "-journal"));
+        fs::copy_file(dbPath, stopped);
+        fs::copy_file(dbPath + "-journal", stopped.string() + "-journal");
+    });
+    EXPECT_NO_THROW(data::checkWorkingDatabase(stopped.string()));
+    EXPECT_FALSE(fs::exists(stopped.string() + "-journal"));
+    EXPECT_EQ(db::Connection(stopped.string()).scalar("SELECT COUNT(*) FROM kimu_tran").integer(), 1);
+}
+
 TEST_F(DbFile, SwitchingCountsThePunchesOfTheNewDatabase) {
     fillWorkTables();
     const std::string other = (dir / "other.mdb").string();

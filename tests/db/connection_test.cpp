@@ -1,8 +1,16 @@
 // The connection: lazy connect without creating files, close and reconnect,
 // jobs, bound values and the read-only import source.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "fixture.h"
+#include "unprivileged.h"
 
 using namespace dbtest;
 
@@ -48,22 +56,54 @@ TEST(ConnectionFile, MissingFileIsAnErrorAndIsNeverCreated) {
     std::filesystem::remove_all(path.parent_path());
 }
 
+// A file name is used as it is written: nothing in it is read as connection
+// text, so no other file is opened, created or written.
+TEST(ConnectionFile, EveryNameOpensThatFile) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tallyra_db_names_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::set<std::string> names = {"a;b.mdb", "x=1;Mode=Read.mdb", "O'Neil's data.mdb", "給与 データ=2026;年.mdb",
+                                         "Data Source=other.mdb"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        db::Connection::createDatabaseFile(path);
+        db::Connection c(path);
+        EXPECT_EQ(c.databasePath(), path);
+        EXPECT_FALSE(c.readOnly());
+        c.execute("Create Table t (n Integer)");
+        c.execute("INSERT INTO t VALUES (7)");
+        c.close();
+        db::Connection r(path, db::Access::Read);
+        EXPECT_EQ(r.scalar("SELECT n FROM t").integer(), 7);
+        EXPECT_THROW(r.execute("DELETE FROM t"), rtl::DatabaseError);
+    }
+    std::set<std::string> present;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) present.insert(e.path().filename().string());
+    EXPECT_EQ(present, names);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(ConnectionTest, AdoConnectionTextNamesTheFile) {
-    db::Connection c("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ +
-                     ";Mode=ReadWrite;Persist Security Info=False;");
+    db::Connection c;
+    c.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ +
+                          ";Mode=ReadWrite;Persist Security Info=False;");
     EXPECT_EQ(c.databasePath(), path_);
     EXPECT_FALSE(c.readOnly());
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM emp_tanka").integer(), 2);
-    db::Connection r("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ + ";Mode=Read;");
+    db::Connection r;
+    r.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + path_ + ";Mode=Read;");
     EXPECT_TRUE(r.readOnly());
     EXPECT_THROW(r.execute("DELETE FROM emp_tanka"), rtl::DatabaseError);
     // The provider's quoted form: the quotes are not part of the path, and a
     // ';' inside them does not end the value.
-    db::Connection q("Provider=Microsoft.Jet.OLEDB.4.0;Data Source='" + path_ +
-                     "';Mode=Read;Persist Security Info=False");
+    db::Connection q;
+    q.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source='" + path_ +
+                          "';Mode=Read;Persist Security Info=False");
     EXPECT_EQ(q.databasePath(), path_);
     EXPECT_TRUE(q.readOnly());
-    db::Connection semi("Data Source='/tmp/a;b.mdb';Mode=Read");
+    db::Connection semi;
+    semi.setConnectionString("Data Source='/tmp/a;b.mdb';Mode=Read");
     EXPECT_EQ(semi.databasePath(), "/tmp/a;b.mdb");
     EXPECT_TRUE(semi.readOnly());
 }
@@ -162,6 +202,94 @@ TEST_F(ConnectionTest, AFailingJobRollsBackEverything) {
         }
     });
     EXPECT_EQ(count("SELECT COUNT(*) FROM emp_tanka"), 1);
+}
+
+// Two programs run a job that reads and then writes at the same time: the
+// second waits for the first instead of failing when it comes to write.
+TEST_F(ConnectionTest, AJobWaitsForAnotherProgramsJobInsteadOfFailing) {
+    conn_.close();
+    std::atomic<bool> firstHasRead{false};
+    std::string firstFailure;
+    std::thread first([&] {
+        try {
+            db::Connection a(path_);
+            a.runJob([&] {
+                a.scalar("SELECT COUNT(*) FROM emp_tanka");
+                firstHasRead = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                a.execute("INSERT INTO emp_tanka (E_NO) VALUES (10)");
+            });
+        } catch (const std::exception& e) {
+            firstFailure = e.what();
+            firstHasRead = true;
+        }
+    });
+    while (!firstHasRead) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::string secondFailure;
+    try {
+        db::Connection b(path_);
+        b.runJob([&] {
+            b.scalar("SELECT COUNT(*) FROM emp_tanka");
+            b.execute("INSERT INTO emp_tanka (E_NO) VALUES (11)");
+        });
+    } catch (const std::exception& e) {
+        secondFailure = e.what();
+    }
+    first.join();
+    EXPECT_EQ(firstFailure, "");
+    EXPECT_EQ(secondFailure, "");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM emp_tanka"), 4);
+
+    // A read-only connection cannot take the write lock: its jobs start as
+    // they always did, and read while another connection holds a job open.
+    db::Connection reader(path_, db::Access::Read);
+    conn_.runJob([&] {
+        conn_.execute("DELETE FROM emp_tanka WHERE E_NO = 10");
+        EXPECT_EQ(reader.runJob([&] { return reader.scalar("SELECT COUNT(*) FROM emp_tanka").integer(); }), 4);
+    });
+    EXPECT_EQ(reader.runJob([&] { return reader.scalar("SELECT COUNT(*) FROM emp_tanka").integer(); }), 3);
+}
+
+// What goes wrong with the file itself is said in words, naming the file.
+TEST_F(ConnectionTest, FileFailuresNameTheFileAndSayWhatIsWrong) {
+    conn_.runJob([&] {
+        for (int i = 0; i < 2000; ++i)
+            conn_.execute("INSERT INTO emp_tanka VALUES (?, ?, ?)",
+                          {db::Value(100 + i), db::Value("x"), db::Value(std::string(20, 'y'))});
+    });
+    conn_.close();
+    auto messageOf = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rtl::DatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+
+    // Cut short, as a copy broken off or a full disk leaves it.
+    const std::string cut = (dir_ / "cut.mdb").string();
+    std::filesystem::copy_file(path_, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    const std::string damaged = messageOf([&] {
+        db::Connection c(cut);
+        c.scalar("SELECT SUM(E_NO) FROM emp_tanka");
+    });
+    EXPECT_NE(damaged.find(cut), std::string::npos) << damaged;
+    EXPECT_NE(damaged.find("壊れています"), std::string::npos) << damaged;
+
+    // A file the user may not write.
+    ::chmod(path_.c_str(), 0444);
+    std::string readOnly;
+    {
+        tsupport::Unprivileged user;
+        if (user.ok()) readOnly = messageOf([&] { db::Connection(path_).execute("DELETE FROM emp_tanka"); });
+    }
+    ::chmod(path_.c_str(), 0644);
+    if (!readOnly.empty()) {
+        EXPECT_NE(readOnly.find(path_), std::string::npos) << readOnly;
+        EXPECT_NE(readOnly.find("読み取り専用"), std::string::npos) << readOnly;
+    }
 }
 
 TEST_F(ConnectionTest, PreparedStatementRunsOnceParsedWithNewValues) {

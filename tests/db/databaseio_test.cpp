@@ -3,13 +3,16 @@
 // file stays behind, a missing file is never created.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "db/DatabaseIO.h"
 #include "fixture.h"
@@ -64,6 +67,69 @@ std::vector<std::string> leftovers(const fs::path& dir) {
 }
 
 using tsupport::Unprivileged;
+
+// Another program on a database file: a child process that opens the file,
+// says so, then commits `rows` rows into table `kept` one by one, 20 ms
+// apart (none when `rows` is 0, it only holds the file open for a second).
+// Its exit status is the number of rows it committed.
+class OtherProgram {
+public:
+    OtherProgram(const std::string& path, int rows) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            int committed = 0;
+            try {
+                db::Connection c(path);
+                c.open();
+                (void)!::write(ready[1], "r", 1);
+                for (int i = 0; i < (rows ? rows : 50); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (!rows) continue;
+                    try {
+                        c.execute("INSERT INTO kept VALUES (?, 'other', 0)", {db::Value(100000 + i)});
+                        ++committed;
+                    } catch (const rtl::Error&) {
+                    }
+                }
+            } catch (const rtl::Error&) {
+            }
+            ::_exit(committed);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+    }
+    ~OtherProgram() { finished(); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    bool started() const { return pid_ > 0; }
+    // Waits for the child; the rows it committed.
+    int finished() {
+        if (pid_ <= 0) return committed_;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        committed_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return committed_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int committed_ = -1;
+};
+
+std::string messageOf(const std::function<void()>& job) {
+    try {
+        job();
+    } catch (const rtl::DatabaseError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
 
 class DatabaseFile : public dbtest::DbTest {
 protected:
@@ -259,6 +325,105 @@ TEST_F(DatabaseFile, CompactWithoutAnOpenFileFails) {
     EXPECT_FALSE(database.Compact(error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(database.Active);
+}
+
+// ---- other programs on the file -----------------------------------------------------
+
+// Another program writes while the compaction is asked for: it holds the
+// file open, so the file is not replaced under it, and every row it
+// commits stays in the file.
+TEST_F(DatabaseFile, CompactionLosesNoRowAnotherProgramCommits) {
+    OtherProgram other(path_, 40);
+    ASSERT_TRUE(other.started());
+    const std::string message = messageOf([&] { db::compactDatabaseFile(path_); });
+    const int committed = other.finished();
+    EXPECT_EQ(committed, 40);
+    EXPECT_NE(message.find("使用中"), std::string::npos) << message;
+    EXPECT_NE(message.find(path_), std::string::npos) << message;
+    db::Connection c(path_);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kept WHERE name = 'other'").integer(), committed);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kept").integer(), 2000 + committed);
+    c.close();
+    EXPECT_TRUE(leftovers(dir_).empty());
+
+    // Once it has closed the file the compaction runs.
+    db::compactDatabaseFile(path_);
+    EXPECT_EQ(db::Connection(path_).scalar("SELECT COUNT(*) FROM kept").integer(), 2000 + committed);
+}
+
+// A connection that opens the file while the compaction runs waits for the
+// file's lock; when it gets it the file has been replaced, and it is told
+// so instead of writing into a file nobody reads again.
+TEST_F(DatabaseFile, AWriterThatOutlivesTheCompactionIsToldToOpenTheFileAgain) {
+    std::string late;
+    std::thread writer;
+    db::compactDatabaseFile(path_, [&](std::string_view step) {
+        if (step != "checked") return;
+        writer = std::thread([&] {
+            late = messageOf([&] { db::Connection(path_).execute("INSERT INTO kept VALUES (-1, 'late', 0)"); });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    writer.join();
+    EXPECT_NE(late.find(path_), std::string::npos) << late;
+    EXPECT_NE(late.find("開き直して"), std::string::npos) << late;
+    // Opened again, it writes into the compacted file.
+    db::Connection again(path_);
+    again.execute("INSERT INTO kept VALUES (-1, 'late', 0)");
+    EXPECT_EQ(again.scalar("SELECT COUNT(*) FROM kept").integer(), 2001);
+}
+
+TEST_F(DatabaseFile, ACopyNeverReplacesATargetAnotherProgramHoldsOpen) {
+    const std::string archive = target("Wendrasol2025.mdb");
+    db::backupDatabaseFile(path_, archive);
+    {
+        db::Connection a(archive);
+        a.execute("DELETE FROM kept WHERE id < 100");
+    }
+    const std::string bytes = bytesOf(archive);
+    OtherProgram holder(archive, 0);
+    ASSERT_TRUE(holder.started());
+    const std::string message = messageOf([&] { db::backupDatabaseFile(path_, archive); });
+    EXPECT_NE(message.find("使用中"), std::string::npos) << message;
+    EXPECT_NE(message.find(archive), std::string::npos) << message;
+    holder.finished();
+    EXPECT_EQ(bytesOf(archive), bytes);
+    EXPECT_TRUE(leftovers(dir_).empty());
+}
+
+// What a stopped job leaves behind carries its database's name and is
+// removed by the next job on that database, under its lock; other files
+// stay.
+TEST_F(DatabaseFile, LeftoversOfAStoppedJobGoWithTheNextJobOnTheirDatabase) {
+    const std::string temp = db::MakeTempDbName(dir_.string(), "Wendrasol.mdb");
+    EXPECT_EQ(fs::path(temp).filename().string().rfind("!mdbWendrasol.mdb-", 0), 0u) << temp;
+    std::ofstream(temp + "-journal") << "half a journal";
+    const std::string other = db::MakeTempDbName(dir_.string(), "Wendrasol2025.mdb");
+    std::ofstream(dir_ / "!mdbWendrasol.mdb-notes.txt") << "the user's own";
+
+    db::compactDatabaseFile(path_);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(temp + "-journal"));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(dir_ / "!mdbWendrasol.mdb-notes.txt"));
+}
+
+// A failing check of the new file names the file the user asked for, never
+// the temporary one.
+TEST_F(DatabaseFile, MessagesNameTheTargetNotTheTemporaryFile) {
+    const std::string archive = target("Wendrasol2026.mdb");
+    const std::string message = messageOf([&] {
+        db::backupDatabaseFile(path_, archive, [&](std::string_view step) {
+            if (step != "written") return;
+            for (const auto& e : fs::directory_iterator(dir_))
+                if (e.path().filename().string().rfind("!mdbWendrasol2026.mdb-", 0) == 0)
+                    fs::resize_file(e.path(), fs::file_size(e.path()) / 2);
+        });
+    });
+    EXPECT_NE(message.find(archive), std::string::npos) << message;
+    EXPECT_EQ(message.find("!mdb"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_TRUE(leftovers(dir_).empty());
 }
 
 TEST_F(DatabaseFile, TemporaryNamesAreUniqueEmptyFilesInTheFolder) {

@@ -7,8 +7,10 @@
 //
 // The rules as the import keeps them: blank and header lines and lines with
 // an empty clock-in are skipped; a line with fewer fields than the layout
-// has is refused; an empty clock-out gives the clock-in alone; a file
-// without a single punch is refused as a whole. Whatever is refused leaves
+// has is refused; an empty clock-out gives the clock-in alone; a last line
+// without a line end is refused unless its clock-out is exactly "hh:mm";
+// layout 1 refuses an employee value that is not a 32-bit whole number; a
+// file without a single punch is refused as a whole. Whatever is refused leaves
 // the punches as they were. An employee value wider than its column (50
 // characters) is refused by the database.
 #pragma once
@@ -152,7 +154,9 @@ inline Expected expectedImport(const std::string& bytes, int layout) {
     const std::string header = layout == 1 ? "年月日" : "年/月/日";
     const std::string second = layout == 1 ? "0" : "00";
     Expected x;
-    const std::vector<std::string> lines = rtl::splitLines(rtl::decodeText(bytes));
+    const std::string text = rtl::decodeText(bytes);
+    const bool lastLineOpen = !text.empty() && text.back() != '\n' && text.back() != '\r';
+    const std::vector<std::string> lines = rtl::splitLines(text);
     for (size_t li = 0; li < lines.size(); ++li) {
         const int lineNo = static_cast<int>(li) + 1;
         const std::vector<std::string> f = rtl::splitCommaText(lines[li]);
@@ -165,6 +169,12 @@ inline Expected expectedImport(const std::string& bytes, int layout) {
         if (f.empty() || at(dateField) == header) continue;
         if (static_cast<int>(f.size()) <= outField) return refuse();  // too few fields
         if (at(inField).empty()) continue;
+        if (lastLineOpen && li + 1 == lines.size()) {
+            const std::string o = at(outField);
+            const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+            if (!(o.size() == 5 && digit(o[0]) && digit(o[1]) && o[2] == ':' && digit(o[3]) && digit(o[4])))
+                return refuse();
+        }
         double date = 0;
         if (!rtl::tryStrToDate(at(dateField), date)) return refuse();
         const auto in = clock(at(inField), 23);
@@ -177,6 +187,8 @@ inline Expected expectedImport(const std::string& bytes, int layout) {
         std::string employee;
         if (layout == 1) {
             employee = at(empField);
+            int32_t number = 0;
+            if (!rtl::tryStrToInt(employee, number)) return refuse();
             if (hasOut && inH * 100 + inM > outH * 100 + outM) outH += 24;
         } else {
             int64_t n = 0;

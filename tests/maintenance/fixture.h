@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,5 +81,28 @@ protected:
 };
 
 using tsupport::Unprivileged;
+
+// Another program that holds a file open (a shell with the file on a
+// descriptor) until it is destroyed.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& file) {
+        process_.start(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), QStringLiteral("exec 3<\"$0\"; echo ready; sleep 30"),
+                        QString::fromStdString(file)});
+        started_ = process_.waitForReadyRead(10000);
+    }
+    ~OtherProgram() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    bool started() const { return started_; }
+
+private:
+    QProcess process_;
+    bool started_ = false;
+};
 
 }  // namespace mtest

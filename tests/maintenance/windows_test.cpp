@@ -13,6 +13,7 @@
 namespace {
 
 using mtest::Maintenance;
+using mtest::OtherProgram;
 namespace fs = std::filesystem;
 
 TEST_F(Maintenance, TheHubOpensEachWindowUnderItsName) {
@@ -343,6 +344,27 @@ TEST_F(YearCopy, ACopyFailingAfterItsFileWasWrittenLeavesNothingBehind) {
     expectNothingEmptied();
 }
 
+// Another program that has the archive open keeps it: replacing the file
+// under it would leave it working on a file nobody sees again.
+TEST_F(YearCopy, ATargetAnotherProgramHoldsOpenIsRefusedAsInUse) {
+    const std::string copy = (dir / "Wendrasol2015.mdb").string();
+    db::Connection::createDatabaseFile(copy);
+    const std::string old = bytesOf(copy);
+    OtherProgram holder(copy);
+    ASSERT_TRUE(holder.started());
+    TDlgNenCopy* w = open();
+    dialogs.answer("Yes").answer("Yes").answer("Yes").answer("No");  // copy, replace, empty, go on
+    click(w, "Button2");
+    ASSERT_EQ(dialogs.shown().size(), 3u) << dialogs.texts().join("|").toStdString();
+    const QString message = dialogs.last().text;
+    EXPECT_TRUE(message.startsWith("ファイルのコピーに失敗しました。")) << message.toStdString();
+    EXPECT_TRUE(message.contains("使用中")) << message.toStdString();
+    EXPECT_TRUE(message.contains(qs(copy))) << message.toStdString();
+    EXPECT_EQ(bytesOf(copy), old);
+    expectNothingEmptied();
+    EXPECT_EQ(temporaryFiles(dir), 0);
+}
+
 TEST_F(YearCopy, AFailedEmptyingKeepsEveryRowAndSaysWhy) {
     working().executeNative("CREATE TRIGGER keep BEFORE DELETE ON sum_tran BEGIN SELECT RAISE(ABORT, 'locked'); END");
     TDlgNenCopy* w = open();
@@ -412,6 +434,19 @@ TEST_F(Compaction, AFailureShowsItsReasonAndLeavesTheOriginal) {
     EXPECT_EQ(dialogs.last().text, "中断しました。");
     EXPECT_EQ(dialogs.last().icon, ui::Icon::Information);
     EXPECT_EQ(dialogs.last().caption, "Tallyra計算");
+    EXPECT_EQ(bytesOf(dbPath), before);
+    EXPECT_EQ(temporaryFiles(dir), 0);
+}
+
+TEST_F(Compaction, AFileAnotherProgramHoldsOpenIsLeftAsItWas) {
+    TfrmDB_Pack* w = open();
+    const std::string before = bytesOf(dbPath);
+    OtherProgram holder(dbPath);
+    ASSERT_TRUE(holder.started());
+    click(w, "btnDB_Pack");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(dialogs.last().text.contains("使用中")) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(qs(dbPath))) << dialogs.last().text.toStdString();
     EXPECT_EQ(bytesOf(dbPath), before);
     EXPECT_EQ(temporaryFiles(dir), 0);
 }

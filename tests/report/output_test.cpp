@@ -2,7 +2,9 @@
 // PDF (texts and embedded fonts), printing a page range, and the preview
 // window driven through its object names.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -13,9 +15,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <csignal>
+
 #include "report/csv.h"
 #include "report/paint.h"
 #include "report/preview.h"
+#include "rtl/errors.h"
 #include "rtl/textfile.h"
 #include "ui/dialogs.h"
 
@@ -51,6 +56,31 @@ QByteArray bytesOf(const QString& path) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// While it lives, this process may write files of at most `bytes`: a write
+// beyond fails as on a full disk (EFBIG rather than the signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
 
 }  // namespace
 
@@ -97,6 +127,49 @@ TEST(Pdf, HoldsTheTextsAndEmbedsTheIpaFont) {
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
     EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+}
+
+// A PDF that cannot be written whole (here: a file-size limit, as a full disk)
+// is reported with the file and the reason, and the PDF saved before stays.
+TEST(Pdf, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("給与 明細;1.pdf"));
+    writePdf(path, sample(1));
+    const QByteArray old = bytesOf(path);
+    ASSERT_TRUE(old.contains("%%EOF"));
+    std::string message;
+    {
+        FileSizeLimit limit(4096);
+        try {
+            writePdf(path, sample(3));
+        } catch (const rtl::FileError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+    EXPECT_NE(message.find("File too large"), std::string::npos) << message;
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("給与 明細;1.pdf")});
+}
+
+TEST(Preview, ASavedPdfThatCannotBeWrittenIsReportedNotClaimed) {
+    auto doc = std::make_shared<const Document>(sample(3));
+    PreviewWindow preview(doc);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("slips.pdf"));
+    writePdf(path, sample(1));
+    const QByteArray old = bytesOf(path);
+    ui::ScriptedDialogs dialogs;
+    dialogs.answer(path);
+    {
+        FileSizeLimit limit(4096);
+        preview.findChild<QToolButton*>(QStringLiteral("btnPdf"))->click();
+    }
+    ASSERT_EQ(dialogs.shown().size(), 2u);  // the file dialog, then the error
+    EXPECT_TRUE(dialogs.last().text.contains(path)) << dialogs.last().text.toStdString();
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("File too large"))) << dialogs.last().text.toStdString();
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("slips.pdf")});
 }
 
 TEST(Print, PrintsTheChosenPageRange) {

@@ -3,8 +3,13 @@
 #include "benchrun.h"
 #include "fixture.h"
 
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QRegularExpression>
+
+#include <csignal>
+#include <filesystem>
 
 #include "rtl/textfile.h"
 
@@ -144,6 +149,71 @@ TEST_F(Bench, WeeklyPayRendersTheRecordsOfThePeriodsLastDate) {
                              QStringLiteral("--weekly"), QStringLiteral("2026/04/01"), QStringLiteral("2026/04/07")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("1 record(s)"))) << r.out.toStdString();
+}
+
+// A PDF that cannot be written whole (a file-size limit standing for a full
+// disk) fails the run, names the file and the reason, and the PDF rendered
+// before stays as it was.
+TEST_F(Bench, APdfThatCannotBeWrittenFailsAndKeepsTheOldOne) {
+    employee(1, "山田太郎");
+    payRecord("26/04", 1, {{"S_BASKING", 123456}, {"S_TOTALT", 123456}});
+    conn().close();
+    const QString pdf = file("slips.pdf");
+    QStringList args = renderInto("TfrmQR_Kyuyo", pdf);
+    args << QStringLiteral("--year") << QStringLiteral("2026") << QStringLiteral("--month") << QStringLiteral("04");
+    ASSERT_EQ(bench(args).code, 0);
+    QFile saved(pdf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray old = saved.readAll();
+    saved.close();
+
+    QProcess p;
+    p.setChildProcessModifier([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(TALLYRA_BENCH), args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(err.contains(pdf)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("File too large"))) << err.toStdString();
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), old);
+    EXPECT_EQ(QDir(work.path()).entryList({QStringLiteral("slips.pdf*")}, QDir::Files),
+              QStringList{QStringLiteral("slips.pdf")});
+}
+
+// The settings file may name the database by any name a file may have; a
+// file that is no database of this program is named with what is wrong.
+TEST_F(Bench, RendersTheDatabaseTheSettingsNameWhateverItsNameAndRefusesAForeignOne) {
+    employee(1, "山田太郎");
+    payRecord("26/04", 1, {{"S_BASKING", 123456}, {"S_TOTALT", 123456}});
+    conn().close();
+    const std::string odd = rtl::fromQString(file("給与 O'Neil;Mode=ReadWrite=1.mdb"));
+    std::filesystem::rename(dbPath, odd);
+    rtl::writeLines(rtl::fromQString(file("Quendar.ini")), {odd});
+    QStringList args = renderInto("TfrmQR_Kyuyo", file("odd.pdf"));
+    args << QStringLiteral("--year") << QStringLiteral("2026") << QStringLiteral("--month") << QStringLiteral("04");
+    const Outcome r = bench(args);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 record(s)"))) << r.out.toStdString();
+
+    const std::string foreign = rtl::fromQString(file("other.mdb"));
+    db::Connection::createDatabaseFile(foreign);
+    db::Connection(foreign).execute("Create Table notes (id Integer)");
+    for (const std::string& named : {foreign, rtl::fromQString(file("empty.mdb"))}) {
+        SCOPED_TRACE(named);
+        if (named != foreign) rtl::writeTextFile(named, "");
+        rtl::writeLines(rtl::fromQString(file("Quendar.ini")), {named});
+        const Outcome refused = bench(args);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains(QString::fromStdString(named))) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("このプログラムのデータベースファイルではありません")))
+            << refused.err.toStdString();
+    }
 }
 
 TEST_F(Bench, FailsClearlyOnWrongInput) {

@@ -12,6 +12,9 @@ namespace app::maindata {
 void createDatabase(const std::string& path);
 // Points the working connection at `path` without connecting.
 void setWorkingDatabase(const std::string& path);
+// Raises rtl::DatabaseError naming `path` and what is wrong with it unless
+// it is a database of this program (see data::checkWorkingDatabase).
+void checkWorkingDatabase(const std::string& path);
 void closeWorkingConnection();
 
 void upgradeSchema();   // Act_New_Field

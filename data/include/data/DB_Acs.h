@@ -26,9 +26,11 @@ public:
     TDataModule1(const TDataModule1&) = delete;
     TDataModule1& operator=(const TDataModule1&) = delete;
 
-    // Points the working connection at a database file (closing it first):
-    // "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Mode=ReadWrite;
-    // Persist Security Info=False;".
+    // Points the working connection at a database file (closing it first),
+    // read-write. The file is opened by its path, whatever characters it
+    // holds; the connection text, "Provider=Microsoft.Jet.OLEDB.4.0;
+    // Data Source=<path>;Mode=ReadWrite;Persist Security Info=False;", is
+    // kept for show and never parsed back.
     void setDatabasePath(const std::string& path);
     static std::string workingConnectionString(const std::string& path);
 

@@ -107,8 +107,13 @@ PlannedImport planPunchImport(const PeriodDates& period, const std::vector<Punch
             }
 
             if (!inService) {
-                if (period.contains(in.date)) ++plan.result.unmatched;
-                else ++plan.result.leftOut;
+                if (period.contains(in.date)) {
+                    ++plan.result.unmatched;
+                    auto& codes = plan.result.unmatchedCodes;
+                    if (codes.empty() || codes.back() != card) codes.push_back(card);
+                } else {
+                    ++plan.result.leftOut;
+                }
                 continue;
             }
             if (!first->inService()) continue;  // the code's first row is not in service
@@ -149,7 +154,16 @@ PunchImportResult importPunches(db::Connection& connection, const PeriodDates& p
 
 std::vector<std::string> importMessages(const PunchImportResult& result) {
     std::vector<std::string> messages;
-    if (result.unmatched > 0) messages.push_back(std::to_string(result.unmatched) + kBadRatesSuffix);
+    if (result.unmatched > 0) {
+        // The cards, so the user knows whom to look for (ten at most).
+        std::string codes;
+        const std::size_t shown = std::min<std::size_t>(result.unmatchedCodes.size(), 10);
+        for (std::size_t i = 0; i < shown; ++i) codes += (i ? ", " : "") + result.unmatchedCodes[i];
+        if (result.unmatchedCodes.size() > shown)
+            codes += " ほか " + std::to_string(result.unmatchedCodes.size() - shown) + " コード";
+        messages.push_back(std::to_string(result.unmatched) + kBadRatesSuffix +
+                           (codes.empty() ? std::string() : "（社員コード " + codes + "）"));
+    }
     if (result.leftOut > 0)
         messages.push_back("支払期間外の出勤打刻 " + std::to_string(result.leftOut) + " 件は移行しませんでした。");
     return messages;

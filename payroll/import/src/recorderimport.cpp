@@ -17,6 +17,7 @@
 #include "import/jetsource.h"
 #include "import/punchrules.h"
 #include "rtl/commatext.h"
+#include "rtl/convert.h"
 #include "rtl/datetime.h"
 #include "rtl/strings.h"
 #include "rtl/textfile.h"
@@ -112,12 +113,33 @@ std::string tooShortMessage(size_t fields, int needed) {
     return "項目が " + std::to_string(fields) + " 個しかありません（" + std::to_string(needed) + " 個必要です）";
 }
 
+// The clock text of the layouts exactly: two-digit hours, a colon, two-digit
+// minutes.
+bool fullClockText(std::string_view field) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return field.size() == 5 && digit(field[0]) && digit(field[1]) && field[2] == ':' && digit(field[3]) &&
+           digit(field[4]);
+}
+
+// Every line a time recorder writes ends with its line end. A last line
+// without one may have been cut off while the file was copied or written,
+// and a cut clock-out ("18:0" of "18:02", or nothing after the comma) would
+// import as another time or as a forgotten clock-out; such a line is
+// refused. One-digit parts stay accepted in lines that are complete.
+void requireCompleteLastLine(const std::vector<std::string>& fields, const CsvLayoutRules& layout) {
+    const std::string out = fieldAt(fields, layout.clockOutField);
+    if (fullClockText(out)) return;
+    throw rtl::ConversionError("最後の行に行末がなく、途中で切れています（退勤時刻 '" + out +
+                               "' は hh:mm の形ではありません）");
+}
+
 long long importCsv(data::TDataModule1& dm, const std::filesystem::path& file, const CsvLayoutRules& layout,
                     bool bySchedule, const ImportProgress& progress) {
     // Read the whole file before anything changes: an unreadable file
     // leaves the punches as they are.
     const std::string text = rtl::readTextFile(file);
     const std::vector<std::string_view> lines = rtl::splitLineViews(text);
+    const bool lastLineOpen = !text.empty() && text.back() != '\n' && text.back() != '\r';
     ProgressReporter report(progress, static_cast<long long>(lines.size()));
 
     dm.ADOConnection1.runJob([&] {
@@ -143,6 +165,7 @@ long long importCsv(data::TDataModule1& dm, const std::filesystem::path& file, c
             case LineKind::Punch: break;
             }
             try {
+                if (lastLineOpen && i + 1 == lines.size()) requireCompleteLastLine(f, layout);
                 const rtl::DateParts parts = rtl::decodeDate(rtl::strToDate(fieldAt(f, layout.dateField)));
                 const std::string month = rtl::twoDigits(parts.month);
                 const std::string day = rtl::twoDigits(parts.day);
@@ -164,6 +187,11 @@ long long importCsv(data::TDataModule1& dm, const std::filesystem::path& file, c
                     }
                 } else {
                     employee = fieldAt(f, layout.employeeField);
+                    // Stored as written, but it must be the whole number the
+                    // punch import reads: refused here, before the old
+                    // punches are replaced, not after.
+                    if (int32_t number = 0; !rtl::tryStrToInt(employee, number))
+                        throw rtl::ConversionError("社員コード '" + employee + "' は整数ではありません");
                     if (out) {
                         PunchPair pair = layout1Pair(std::move(in), std::move(*out));
                         in = std::move(pair.in);
@@ -262,7 +290,9 @@ void openRecorderSource(data::TDataModule1& dm, const std::filesystem::path& mdb
     db::Connection& c = dm.ADOConnection2;
     c.close();
     c.setExternalSourceFactory(jetSourceFactory({"タイムカード", "区分", "個人"}));
-    c.setConnectionString(sourceConnectionString(mdbPath.string()));
+    // The file by its path (a quote or ';' in its name must not cut it); the
+    // connection text is for show.
+    c.setDatabasePath(mdbPath.string(), db::Access::Read, sourceConnectionString(mdbPath.string()));
 }
 
 // Each copy is a job of its own (a savepoint inside the whole copy), so a

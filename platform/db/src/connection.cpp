@@ -120,6 +120,41 @@ namespace {
 bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 }  // namespace
 
+namespace {
+
+// What is wrong with the database file itself, in words and naming the file;
+// empty for failures of a statement. The file is the one the connection
+// opened (none for an in-memory database).
+std::string fileProblem(sqlite3* db, int rc) {
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const std::string file = name && *name ? std::string(name) : std::string();
+    const std::string it = file.empty() ? std::string("データベース") : "データベースファイル '" + file + "' ";
+    switch (code & 0xff) {
+    case SQLITE_BUSY: return it + "は他のプログラムが使用中です。";
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_DBMOVED)
+            return it + "は他のプログラムによって置き換えられたため (最適化、年次データ作成など)、書き込めません。" +
+                   "データベースを開き直して下さい。";
+        return it + "は読み取り専用です (書き込みが許可されていません)。";
+    case SQLITE_NOTADB:
+        return (file.empty() ? std::string("データベース") : "'" + file + "' ") +
+               "はこのプログラムのデータベースファイルではありません。";
+    case SQLITE_CORRUPT: return it + "は壊れています。";
+    case SQLITE_FULL:
+        return (file.empty() ? std::string() : "データベースファイル '" + file + "' に書き込めません。") +
+               "ディスクの空き容量が足りません。";
+    case SQLITE_IOERR: {
+        const int error = db ? sqlite3_system_errno(db) : 0;
+        return it + "の読み書きに失敗しました。" + (error ? " (" + std::string(std::strerror(error)) + ")" : "");
+    }
+    case SQLITE_CANTOPEN: return it + "を開けません。";
+    default: return {};
+    }
+}
+
+}  // namespace
+
 std::string translateError(sqlite3* db, int rc, std::string_view sql) {
     std::string m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     auto after = [&](std::string_view p) { return m.substr(p.size()); };
@@ -140,11 +175,7 @@ std::string translateError(sqlite3* db, int rc, std::string_view sql) {
     if (startsWith(m, "no such function: ")) return "関数 '" + after("no such function: ") + "' が定義されていません。";
     if (m.find("syntax error") != std::string::npos || startsWith(m, "incomplete input"))
         return "SQL 文の構文エラーです (" + m + "): " + std::string(sql.substr(0, 200));
-    if (m.find("readonly database") != std::string::npos) return "データベースは読み取り専用です。";
-    if (m.find("database is locked") != std::string::npos) return "データベースは他のプログラムが使用中です。";
-    if (m.find("not a database") != std::string::npos) return "データベースファイルの形式が正しくありません。";
-    if (m.find("disk I/O error") != std::string::npos) return "データベースファイルの読み書きに失敗しました。";
-    if (m.find("database or disk is full") != std::string::npos) return "ディスクの空き容量が足りません。";
+    if (std::string problem = fileProblem(db, rc); !problem.empty()) return problem;
     // Messages of the user functions (already Japanese) pass as they are.
     for (unsigned char c : m)
         if (c >= 0x80) return m;
@@ -162,6 +193,8 @@ bool sameName(std::string_view a, std::string_view b) {
         if (fold(a[i]) != fold(b[i])) return false;
     return true;
 }
+
+std::string sqliteFileName(const std::string& path) { return path.rfind("file:", 0) == 0 ? "./" + path : path; }
 
 std::string cutToWidth(std::string_view s, int n) {
     if (n <= 0) return std::string(s);
@@ -331,7 +364,7 @@ std::string valueOf(const std::string& cs, std::string_view key) {
 // ---- Connection ---------------------------------------------------------------
 
 Connection::Connection() = default;
-Connection::Connection(std::string connectionString) { setConnectionString(std::move(connectionString)); }
+Connection::Connection(std::string path, Access access) { setDatabasePath(std::move(path), access); }
 
 Connection::~Connection() {
     for (Dataset* ds : datasets_) ds->conn_ = nullptr;
@@ -351,11 +384,11 @@ void Connection::setConnectionString(std::string text) {
     }
 }
 
-void Connection::setDatabasePath(std::string path) {
+void Connection::setDatabasePath(std::string path, Access access, std::string connectionText) {
     if (connected()) close();
     path_ = std::move(path);
-    connectionString_ = path_;
-    readOnly_ = false;
+    connectionString_ = connectionText.empty() ? path_ : std::move(connectionText);
+    readOnly_ = access == Access::Read;
 }
 
 void Connection::setExternalSourceFactory(ExternalSourceFactory factory) {
@@ -425,7 +458,7 @@ void Connection::ensureConnected() {
 
     sqlite3* h = nullptr;
     const int flags = (readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path_.c_str(), &h, flags, nullptr);
+    int rc = sqlite3_open_v2(detail::sqliteFileName(path_).c_str(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string m = "データベースファイル '" + path_ + "' を開けません (" + sqlite3_errstr(rc) + ")。";
         sqlite3_close_v2(h);
@@ -478,7 +511,8 @@ void Connection::createDatabaseFile(const std::string& path, bool overwrite) {
     }
     configureSqliteOnce();
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(detail::sqliteFileName(path).c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         // The system's reason (no such folder, no write permission) tells the user what to mend.
         const int error = h ? sqlite3_system_errno(h) : 0;
@@ -656,23 +690,31 @@ void Connection::rolledBack() {
 
 Connection::Job::Job(Connection& connection) : c_(connection) {
     c_.ensureConnected();
-    name_ = "tallyra_job_" + std::to_string(++c_.jobCounter_);
-    execPlain(c_.handle_, "SAVEPOINT " + name_);
+    if (c_.jobDepth_ == 0 && !c_.readOnly_ && !c_.externalFactory_ && sqlite3_get_autocommit(c_.handle_)) {
+        execPlain(c_.handle_, "BEGIN IMMEDIATE");
+    } else {
+        name_ = "tallyra_job_" + std::to_string(++c_.jobCounter_);
+        execPlain(c_.handle_, "SAVEPOINT " + name_);
+    }
     ++c_.jobDepth_;
 }
 
 void Connection::Job::commit() {
     if (done_) return;
     if (!c_.handle_ || c_.jobDepth_ == 0) throw rtl::DatabaseError("トランザクションは既に終了しています。");
-    execPlain(c_.handle_, "RELEASE " + name_);
+    execPlain(c_.handle_, name_.empty() ? std::string("COMMIT") : "RELEASE " + name_);
     done_ = true;
     if (--c_.jobDepth_ == 0) c_.jobWriters_.clear();
 }
 
 Connection::Job::~Job() {
     if (done_ || !c_.handle_ || c_.jobDepth_ == 0) return;
-    sqlite3_exec(c_.handle_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(c_.handle_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
+    if (name_.empty()) {
+        sqlite3_exec(c_.handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        sqlite3_exec(c_.handle_, ("ROLLBACK TO " + name_).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(c_.handle_, ("RELEASE " + name_).c_str(), nullptr, nullptr, nullptr);
+    }
     --c_.jobDepth_;
     try {
         c_.rolledBack();

@@ -95,6 +95,11 @@ private:
     static constexpr std::size_t limit_ = 64;
 };
 
+// The name to hand SQLite for the file `path`: SQLite as Debian builds it
+// reads a name beginning "file:" as a URI, so such a relative name gets
+// "./" before it; every other name is passed as it is.
+std::string sqliteFileName(const std::string& path);
+
 // Case-insensitive ASCII equality of identifiers.
 bool sameName(std::string_view a, std::string_view b);
 // Cut to at most n characters (n <= 0: unchanged).

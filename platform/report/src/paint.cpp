@@ -1,14 +1,25 @@
 #include "report/paint.h"
 
-#include <QFile>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "rtl/errors.h"
 #include "rtl/qt.h"
@@ -162,35 +173,118 @@ void printDocument(QPrinter& printer, const Document& document, int from, int to
     }
 }
 
+namespace {
+
+// The PDF engine writes through a device and never looks at what a write
+// returns, so a full disk would give a cut-off file reported as saved. This
+// device collects the bytes, writes them to the file in large blocks and
+// keeps the first failure with the system's reason.
+class CheckedFileDevice : public QIODevice {
+public:
+    explicit CheckedFileDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    // Writes what is still held; the first failure's errno, 0 when every
+    // write went through.
+    int finish() {
+        drain();
+        return error_;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+        if (error_ != 0) return -1;
+        held_.append(data, static_cast<qsizetype>(len));
+        if (held_.size() >= (1 << 16)) drain();
+        return error_ != 0 ? -1 : len;
+    }
+
+private:
+    void drain() {
+        const char* p = held_.constData();
+        qsizetype left = held_.size();
+        while (left > 0 && error_ == 0) {
+            const ssize_t n = ::write(fd_, p, static_cast<size_t>(left));
+            if (n < 0) {
+                if (errno != EINTR) error_ = errno;
+                continue;
+            }
+            p += n;
+            left -= n;
+        }
+        held_.clear();
+    }
+
+    int fd_;
+    QByteArray held_;
+    int error_ = 0;
+};
+
+// The permissions a new file gets: those of the file it replaces, else what
+// the process's file-creation mask allows.
+mode_t modeFor(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Umask:", 0) == 0) mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
 void writePdf(const QString& path, const Document& document) {
-    const QString tmp = path + QStringLiteral(".tmp~");
-    QFile::remove(tmp);
-    bool ok = false;
+    const std::string target = rtl::fromQString(path);
+    std::error_code ec;
+    const bool replacing = std::filesystem::exists(target, ec);
+    auto failure = [&](const std::string& message, const std::string& reason) {
+        return rtl::FileError(message + " (" + reason + ")" + (replacing ? "。元のファイルはそのままです。" : "。"),
+                              target);
+    };
+    // The new PDF goes into a file of its own beside the target, which it
+    // replaces in one rename once every byte is on the disk.
+    std::string temp = target + "~XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw failure(rtl::msg::cannotCreateFile(target), std::strerror(errno));
+    int error = 0;
+    bool painted = false;
     {
-        QPdfWriter writer(tmp);
+        CheckedFileDevice device(fd);
+        QPdfWriter writer(&device);
         writer.setResolution(600);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Tallyra"));
         preparePageLayout(writer, document.page);
         QPainter painter;
-        ok = painter.begin(&writer);
-        if (ok) {
+        painted = painter.begin(&writer);
+        if (painted) {
             for (std::size_t p = 0; p < document.pages.size(); ++p) {
                 if (p > 0) writer.newPage();
                 paintPage(painter, document.pages[p], writer.resolution());
             }
-            ok = painter.end();
+            painted = painter.end();
         }
+        error = device.finish();
     }
-    const std::string target = rtl::fromQString(path);
-    if (!ok) {
-        QFile::remove(tmp);
-        throw rtl::FileError(rtl::msg::cannotCreateFile(target), target);
+    if (error == 0 && ::fchmod(fd, modeFor(target)) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && !painted) {
+        ::unlink(temp.c_str());
+        throw failure(rtl::msg::cannotCreateFile(target), "PDF を作成できません");
     }
-    QFile::remove(path);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
-        throw rtl::FileError(rtl::msg::cannotWriteFile(target), target);
+    if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        throw failure(rtl::msg::cannotWriteFile(target), std::strerror(error));
+    }
+    // The folder's entry: a failure here leaves a complete file all the same.
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
     }
 }
 

@@ -157,7 +157,17 @@ TEST_F(PunchImport, PunchesOfUnknownCardsAreCountedThemselves) {
     const PunchImportResult r = importPunches(*conn, july());
     EXPECT_EQ(r.rowsWritten, 1);
     EXPECT_EQ(r.unmatched, 3);
-    EXPECT_EQ(importMessages(r), std::vector<std::string>{"3 件の個人別単価が不正です。"});
+    EXPECT_EQ(importMessages(r), std::vector<std::string>{"3 件の個人別単価が不正です。（社員コード 000009, 000077）"});
+}
+
+TEST_F(PunchImport, TheMessageNamesTenUnknownCardsAndCountsTheRest) {
+    for (int card = 1; card <= 12; ++card) addShift(std::to_string(900000 + card), "07", "01", "09:00", "18:00");
+    addShift("900001", "07", "02", "09:00", "18:00");
+    const PunchImportResult r = importPunches(*conn, july());
+    EXPECT_EQ(r.unmatched, 13);
+    EXPECT_EQ(importMessages(r),
+              std::vector<std::string>{"13 件の個人別単価が不正です。（社員コード 900001, 900002, 900003, 900004, "
+                                       "900005, 900006, 900007, 900008, 900009, 900010 ほか 2 コード）"});
 }
 
 TEST_F(PunchImport, ACodeWhoseFirstRowIsNotInServiceIsSkippedQuietly) {

@@ -327,7 +327,7 @@ TEST_F(PayDataWindow, FinishingMessagesFollowTheBusyPanel) {
     w->btnKinmu->click();
     // The question, then the count of unmatched punches once the panel is gone.
     ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("新規にデータをセットします。よろしいですか？"),
-                                            QStringLiteral("1 件の個人別単価が不正です。")}));
+                                            QStringLiteral("1 件の個人別単価が不正です。（社員コード 000099）")}));
     ASSERT_EQ(watch.messagesAtHide.size(), 1u);
     EXPECT_EQ(watch.messagesAtHide[0], 1u);
 

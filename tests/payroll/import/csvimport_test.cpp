@@ -220,6 +220,11 @@ TEST_F(CsvImport, RefusedLineKeepsTheOldPunchesAndNamesTheLine) {
          {layout1Line("7", "2014/07/01", "8時", "17:00")},
          1,
          "'8時' は時刻ではありません"},
+        {"layout 1 employee not a number",
+         false,
+         {layout1Line("7", "2014/07/01", "08:00", "17:00"), layout1Line("ABC", "2014/07/02", "08:00", "17:00")},
+         2,
+         "社員コード 'ABC' は整数ではありません"},
         {"layout 2 employee not a number",
          true,
          {layout2Line("A7", "2014/07/01", "08:00", "17:00")},
@@ -258,6 +263,49 @@ TEST_F(CsvImport, RefusedLineKeepsTheOldPunchesAndNamesTheLine) {
         // The connection is usable afterwards: a good file imports.
         EXPECT_EQ(importCsvLayout1(*dm, writeCsv("ok.csv", {layout1Line("7", "14/07/05", "08:00", "17:00")})), 2);
     }
+}
+
+// Every line a recorder writes ends with CRLF: a last line without one was
+// cut off, and is refused unless its clock-out is whole ("hh:mm"). Complete
+// lines keep their one-digit leniency.
+TEST_F(CsvImport, ALastLineCutOffIsRefusedUnlessItsClockOutIsWhole) {
+    const std::string first = layout1Line("7", "2014/07/01", "08:00", "17:00") + "\r\n";
+    const std::string last = layout1Line("7", "2014/07/02", "08:00", "18:02");
+    const std::string::size_type out = last.find("18:02");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* refusedFor;  // the clock-out named, or nullptr: imported
+    } cases[] = {
+        {"cut inside the clock-out", first + last.substr(0, out + 4), "'18:0'"},
+        {"cut just after the comma", first + last.substr(0, out), "''"},
+        {"cut after the clock-out", first + last.substr(0, out + 5), nullptr},
+        {"whole line without its line end", first + last, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedOldPunches();
+        const std::vector<PunchRow> before = punches();
+        const auto file = dir / "cut.csv";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        if (c.refusedFor) {
+            try {
+                importCsvLayout1(*dm, file);
+                ADD_FAILURE() << "imported";
+            } catch (const ImportLineError& e) {
+                EXPECT_EQ(e.line(), 2);
+                EXPECT_NE(e.reason().find(c.refusedFor), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(punches(), before);
+        } else {
+            EXPECT_EQ(importCsvLayout1(*dm, file), 4);
+            EXPECT_EQ(punches().back(), (PunchRow{"07", "02", "18", "02", "0", "7", "1", "00", "0"}));
+        }
+    }
+    // The same short clock-out in a line that ends as it should is 18:00.
+    const auto whole = writeCsv("whole.csv", {layout1Line("7", "2014/07/02", "8:0", "18:0")});
+    EXPECT_EQ(importCsvLayout1(*dm, whole), 2);
+    EXPECT_EQ(punches().back(), (PunchRow{"07", "02", "18", "00", "0", "7", "1", "00", "0"}));
 }
 
 // Layout 2 refuses a line whose clock-out the schedule would raise past hour

@@ -57,6 +57,19 @@ TEST_F(DatabaseCopy, SourceIsOpenedReadOnlyAndUnchanged) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), before);
 }
 
+// The recorder's file is opened by its name, whatever it holds.
+TEST_F(DatabaseCopy, AnyFileNameOfTheRecordersFileIsRead) {
+    const auto tables = recorderTables();
+    for (const char* name : {"O'Neil's recorder.mdb", "a;b=c 打刻.mdb", "x';Mode=ReadWrite;y.mdb"}) {
+        SCOPED_TRACE(name);
+        seedOldPunches();
+        const auto file = writeJet(name, tables);
+        EXPECT_EQ(copyRecorderDatabase(*dm, file), 3);
+        EXPECT_EQ(punches(), asRows(tables[0]));
+        EXPECT_EQ(dm->ADOConnection2.databasePath(), file.string());
+    }
+}
+
 TEST_F(DatabaseCopy, EmptyPunchTableGivesZero) {
     auto tables = recorderTables();
     tables[0].rows.clear();

@@ -18,8 +18,9 @@ namespace attendance {
 
 struct PunchImportResult {
     long long rowsWritten = 0;
-    long long unmatched = 0;  // in-period clock-ins whose card names no employee in service
-    long long leftOut = 0;    // clock-ins whose work date lies outside the period
+    long long unmatched = 0;                  // in-period clock-ins whose card names no employee in service
+    std::vector<std::string> unmatchedCodes;  // their cards, each once, in order
+    long long leftOut = 0;                    // clock-ins whose work date lies outside the period
 };
 
 // The rows the import would write, computed in memory from what was read.

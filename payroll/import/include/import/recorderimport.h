@@ -48,7 +48,8 @@ public:
     explicit NoPunchesError(const std::filesystem::path& file);
 };
 
-// Layout 1 (Act_CopyZalton): employee field 1 as written, date 4, clock-in
+// Layout 1 (Act_CopyZalton): employee field 1 as written (a line whose field
+// is not a whole number is refused with its line number), date 4, clock-in
 // 8, clock-out 11, header "年月日".
 // Layout 2 (ActCopyZalton2): employee field 1 as a six-digit code, date 4,
 // clock-in 8, clock-out 14, header "年/月/日", next-day hours decided by the
@@ -57,7 +58,9 @@ public:
 // valid UTF-8, else as CP932. A line whose clock-out is empty gives its
 // clock-in alone (the attendance rows then show the day without a
 // clock-out, for the user to complete); a line with fewer fields than the
-// layout is refused with its line number, like any malformed line.
+// layout is refused with its line number, like any malformed line. A last
+// line without a line end is refused unless its clock-out is "hh:mm" with
+// two-digit parts: it may have been cut off.
 // The old punches are deleted and the new ones written with one prepared
 // statement, all in one job. Returns the number of punches タイムカード
 // holds afterwards.

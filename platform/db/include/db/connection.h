@@ -58,10 +58,16 @@ struct ResultSet {
     std::vector<std::vector<Value>> rows;
 };
 
+// How a connection opens its file.
+enum class Access { ReadWrite, Read };
+
 class Connection {
 public:
     Connection();
-    explicit Connection(std::string connectionString);
+    // A connection to the file `path`, taken as it is written: whatever
+    // characters the name holds (';', '=', quotes, blanks), it is never
+    // read as connection text.
+    explicit Connection(std::string path, Access access = Access::ReadWrite);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -69,10 +75,15 @@ public:
     // The connection text: either a plain file path or an ADO-style string
     // ("Provider=...;Data Source=<path>;Mode=ReadWrite;..."), from which
     // Data Source and Mode (Read = read only) are taken. Changing it while
-    // connected closes the connection first.
+    // connected closes the connection first. Code that knows the file uses
+    // setDatabasePath instead: a path inside such text cannot hold every
+    // character a file name may.
     void setConnectionString(std::string text);
     const std::string& connectionString() const { return connectionString_; }
-    void setDatabasePath(std::string path);
+    // Opens `path` itself from now on (closing the connection first). The
+    // connection text becomes `connectionText` when one is given (shown,
+    // never parsed), else the path.
+    void setDatabasePath(std::string path, Access access = Access::ReadWrite, std::string connectionText = {});
     const std::string& databasePath() const { return path_; }
     bool readOnly() const { return readOnly_; }
 
@@ -113,6 +124,13 @@ public:
     // transaction. Jobs nest (savepoints); an inner failure rolls back the
     // inner job only if the caller catches it. Datasets that wrote inside a
     // rolled-back job re-read their rows.
+    //
+    // The outermost job of a read-write connection takes the write lock when
+    // it begins (BEGIN IMMEDIATE), waiting up to the busy timeout while
+    // another program writes. A deferred start would read under a shared
+    // lock first and then be refused the upgrade at once, without waiting,
+    // when another program wrote meanwhile. A read-only connection cannot
+    // take the write lock and keeps the deferred start.
     class Job {
     public:
         explicit Job(Connection& connection);
@@ -123,7 +141,7 @@ public:
 
     private:
         Connection& c_;
-        std::string name_;
+        std::string name_;  // the savepoint; empty when the job is the transaction itself
         bool done_ = false;
     };
     // Runs f inside a Job; commits when f returns, rolls back and rethrows

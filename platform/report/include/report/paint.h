@@ -41,8 +41,11 @@ void preparePageLayout(QPagedPaintDevice& device, const PageSetup& setup);
 // Prints pages `from`..`to` (1-based, inclusive; 0 = first / last).
 void printDocument(QPrinter& printer, const Document& document, int from = 0, int to = 0);
 
-// Writes the whole document as a PDF (fonts embedded). Replaces the file
-// only when the whole PDF was written; raises rtl::FileError otherwise.
+// Writes the whole document as a PDF (fonts embedded): into a temporary file
+// beside `path` whose every write, flush and close is checked, then renamed
+// over `path` in one step. Any failure (a full disk, a file-size limit, no
+// permission) raises rtl::FileError naming `path` and the system's reason;
+// a file that was there stays as it was, and no temporary file is left.
 void writePdf(const QString& path, const Document& document);
 
 }  // namespace report
