@@ -82,7 +82,8 @@ protected:
 // late night; a day's premium is its rounded minutes at the hourly rate,
 // the month's the larger of the day sum and total minutes x rate / 60.
 //
-// Month totals ("金額計算"):
+// Month totals ("金額計算"): every record carries its category code as a
+// number (S_SEQNO 1, 2 or 3), which the import wrote into each day.
 // 1 佐藤一郎, category 01, monthly 300,000, overtime 2,300/h, late and early 1,900/h,
 //   transport 12,000 a month.
 //   worked minutes less break less overtime: normal 543-60-3 = 480, late 470,
@@ -169,7 +170,7 @@ struct Batch {
 
 struct Expected {
     const char* name;
-    long long employee, kinmu, units, transport, base;
+    long long employee, category, kinmu, units, transport, base;  // category: S_SEQNO, from E_JOBKBN
     std::array<long long, 5> minutes;  // early start, overtime, late night, late, early departure
     std::array<long long, 5> amounts;
     long long lateDays;
@@ -181,6 +182,7 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 const Expected kExpected[] = {
     {"Sato_DayShiftMonthly",
      1,
+     1,
      0,
      10950,
      12000,
@@ -190,6 +192,7 @@ const Expected kExpected[] = {
      3,
      {10000, 0, 0, 16285, 2678, 1653, 30254, 50870, 16285, 2678, 2811, 30254, 3520, 8000, 321500, 268260}},
     {"Suzuki_EveningByHour",
+     2,
      2,
      8505,
      437,
@@ -201,6 +204,7 @@ const Expected kExpected[] = {
      {0, 0, 0, 7575, 0, 769, 14073, 22417, 7575, 0, 1307, 14073, 990, 0, 146700, 130393}},
     {"Takahashi_NightByDay",
      3,
+     3,
      0,
      44,
      0,
@@ -211,6 +215,7 @@ const Expected kExpected[] = {
      {0, 0, 3000, 14000, 0, 2010, 36791, 52801, 14000, 0, 3418, 36791, 8280, 0, 403840, 338009}},
     {"Tanaka_DayShiftByHour",
      4,
+     1,
      11308,
      10950,
      6900,
@@ -221,6 +226,7 @@ const Expected kExpected[] = {
      {0, 5000, 0, 0, 0, 1073, 0, 1073, 0, 0, 1823, 0, 4550, 0, 212626, 213903}},
     {"Ito_EveningMonthly",
      5,
+     2,
      0,
      437,
      15000,
@@ -273,7 +279,7 @@ TEST_P(FiveEmployees, PayRecordMatchesTheHandWorkedMonth) {
     const size_t r = static_cast<size_t>(e.employee - 1);
     EXPECT_EQ(number(r, "S_TANCOD"), e.employee);
     EXPECT_EQ(cell(r, "S_DATE").toString(), "26/07");  // --month 7 is the key's "07"
-    EXPECT_TRUE(cell(r, "S_SEQNO").isNull());
+    EXPECT_EQ(number(r, "S_SEQNO"), e.category);       // the category code 01, 02 or 03 as a number
     EXPECT_EQ(number(r, "S_DAYS"), 23);
     EXPECT_EQ(number(r, "S_KINMU"), e.kinmu);
     EXPECT_EQ(number(r, "S_TANJI"), e.units);

@@ -186,10 +186,11 @@ void replacePeriodRows(db::Connection& c, const PeriodDates& period, const std::
     c.execute("DELETE FROM kimu_tran WHERE K_DATE >= ? AND K_DATE <= ?", periodParams(period));
     db::PreparedStatement insert(
         c,
-        "INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_KNMKBN, K_INTIM, K_OUTTIM, K_SYUGYO, K_KINMU, K_TANJI) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO kimu_tran (K_SEQNO, K_TANCOD, K_DATE, K_KNMKBN, K_INTIM, K_OUTTIM, K_SYUGYO, K_KINMU, K_TANJI) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ImportedRow& r : rows)
-        insert.run({r.employee, r.date, r.category, r.in, r.out, r.worked, r.workedMinutes, r.units});
+        insert.run({r.seqNo ? db::Value(*r.seqNo) : db::Value(), r.employee, r.date, r.category, r.in, r.out, r.worked,
+                    r.workedMinutes, r.units});
 }
 
 void updateRows(db::Connection& c, const std::vector<RecomputedRow>& rows) {

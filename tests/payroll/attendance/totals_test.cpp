@@ -60,6 +60,16 @@ TEST_F(Recompute, ARowThatLostItsWorkedTimeKeepsNoStaleAmount) {
     EXPECT_THROW(sumMonth(*conn, july(), "14/07"), Refusal);
 }
 
+TEST_F(Recompute, KeepsTheCategoryNumberOfTheImport) {
+    addEmployee(1, "15");
+    addShift("000001", "07", "01", "09:00", "18:00");
+    importPunches(*conn, july());
+    recomputePeriod(*conn, july());
+    EXPECT_EQ(number("SELECT K_SEQNO FROM kimu_tran"), 15);
+    sumMonth(*conn, july(), "14/07");
+    EXPECT_EQ(number("SELECT S_SEQNO FROM sum_tran"), 15);
+}
+
 TEST_F(Recompute, RowsOfNobodyInServiceAreCountedNotComputed) {
     addEmployee(1, "15");
     addShift("000001", "07", "01", "09:00", "18:00");
@@ -207,6 +217,27 @@ TEST_F(MonthTotals, OnlyEmployeesInServiceWithRowsGetARecord) {
     day(3, 1, 32);
     EXPECT_EQ(sumMonth(*conn, july(), "14/07").records, 1);
     EXPECT_EQ(number("SELECT S_TANCOD FROM sum_tran"), 1);
+}
+
+TEST_F(MonthTotals, TheCategoryNumberIsTheLastRowsOrElseTheEmployeesCategory) {
+    addCategory("12", {{"就業丸め単位", "15"}});
+    addEmployee(1, "15");  // rows without a number
+    addEmployee(2, "15");  // the last row numbered by hand
+    addEmployee(3, "X");   // no whole number: no category, and the run goes on
+    addEmployee(4, "12");  // the first row numbered, the last not
+    for (int d = 1; d <= 2; ++d) {
+        day(1, d, 32);
+        day(3, d, 32);
+    }
+    day(2, 1, 32);
+    day(2, 2, 32, "08:00", {{"K_SEQNO", 7}});
+    day(4, 1, 32, "08:00", {{"K_SEQNO", 9}});
+    day(4, 2, 32);
+    EXPECT_EQ(sumMonth(*conn, july(), "14/07").records, 4);
+    std::vector<std::string> numbers;
+    for (const auto& r : rows("SELECT S_SEQNO FROM sum_tran ORDER BY S_TANCOD").rows)
+        numbers.push_back(r[0].isNull() ? "<NULL>" : r[0].toString());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"15", "7", "<NULL>", "12"}));
 }
 
 TEST_F(MonthTotals, WeeklyKeyIsTheLastDateOfThePeriod) {

@@ -138,6 +138,7 @@ TEST_F(PayDataWindow, ImportCorrectRecomputeAndTotalFromTheHub) {
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("既存のデータは破棄されます。よろしいですか？")});
     EXPECT_EQ(number("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '24/04'"), 1);
     EXPECT_EQ(number("SELECT S_DAYS FROM sum_tran"), 2);
+    EXPECT_EQ(number("SELECT S_SEQNO FROM sum_tran"), 1);  // category 01
     EXPECT_EQ(number("SELECT S_TANJI FROM sum_tran"), 1080);
     EXPECT_EQ(number("SELECT S_BASKING FROM sum_tran"), 21600);  // 18 hours at 1200
     EXPECT_EQ(number("SELECT S_FUTKING FROM sum_tran"), 750);

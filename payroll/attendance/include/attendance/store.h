@@ -69,6 +69,7 @@ long long countPeriodPunches(db::Connection& c, const PeriodDates& period);
 
 // A row the punch import writes.
 struct ImportedRow {
+    std::optional<long long> seqNo;  // K_SEQNO: the number of the employee's category
     long long employee = 0;
     rtl::TDateTime date = 0;
     std::string category;
