@@ -91,8 +91,8 @@ std::vector<Profile> fixedProfiles() {
     // 1: day shift, monthly wage, aged 45 (nursing care), taxable allowance.
     p[0] = {"佐藤一郎", "01",  "0", 300000, 45, "1", 2300, 0, 1900, 1900, 12000,
             "1",        10000, "0", 0,      1,  1,   "1",  2, 8000, 0};
-    // 2: evening shift, paid by the hour, late night.
-    p[1] = {"鈴木花子", "02", "2", 1200, 28, "0", 1500, 300, 1200, 1200, 400, "0", 0, "0", 0, 1, 1, "1", 0, 0, 0};
+    // 2: evening shift, paid by the hour, late night (the whole hour's wage, 1.25 x).
+    p[1] = {"鈴木花子", "02", "2", 1200, 28, "0", 1500, 1500, 1200, 1200, 400, "0", 0, "0", 0, 1, 1, "1", 0, 0, 0};
     // 3: night shift, paid by the day, fixed health premium.
     p[2] = {"高橋健太", "03", "1", 14000, 33, "1", 2200, 440, 1750, 1750, 0, "0", 0, "0", 0, 14000, 1, "1", 1, 0, 3000};
     // 4: day shift, paid by the hour, a non-taxable allowance, no social insurance.
@@ -132,7 +132,10 @@ std::vector<Profile> drawnProfiles(int n, std::mt19937& rng) {
         p.age = pick(19, 69);
         p.rest = p.category == "02" ? "0" : "1";
         p.overRate = hourly * 125 / 100;
-        p.nightRate = p.category == "01" ? 0 : hourly * 25 / 100;
+        // A base paid by the hour leaves the late-night minutes out, so their
+        // wage is the whole hour with its premium; a base by the month or the
+        // day already pays them, so the wage is the premium alone.
+        p.nightRate = p.category == "01" ? 0 : hourly * (p.payKind == "2" ? 125 : 25) / 100;
         p.lateRate = p.leaveRate = p.payKind == "2" ? 0 : hourly;
         const int t = pick(1, 10);
         p.transport = t <= 3 ? 0 : (t <= 7 ? pick(3, 10) * 100 : pick(5, 20) * 1000);

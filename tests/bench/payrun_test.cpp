@@ -92,8 +92,9 @@ protected:
 //   overtime 3 rounds to 0; 62 rounds to 60: 5 x 60 = 300 min, 5 x 2,300 = 11,500.
 //   late 10 min x 3 days = 30, day amounts 3 x Trunc(10x1900/60 = 316.7) = 948,
 //   month 30x1900/60 = 950. Early 2 x 30 = 60 min, 2 x 950 = 1,900.
-// 2 鈴木花子, category 02, by the hour 1,200, overtime 1,500/h, night 300/h,
-//   late and early 1,200/h, transport 400 a day.
+// 2 鈴木花子, category 02, by the hour 1,200, overtime 1,500/h, night 1,500/h
+//   (the whole hour: the base leaves the late-night minutes out), late and
+//   early 1,200/h, transport 400 a day.
 //   normal: worked 363 (24 units, 06:00), night 63 -> 60, over 3 -> 0,
 //     units Round((363-3-63)/15 = 19.8) = 20, base 20 x 300 = 6,000;
 //   late: worked 353 (06:00), units Round(287/15) = 19, base 5,700, late 10 -> 15;
@@ -103,7 +104,8 @@ protected:
 //   late+over: worked 412 (06:45), units Round(228/15) = 15, base 4,500.
 //   units 280+38+40+64+15 = 437; worked 5,040+720+660+1,680+405 = 8,505 min;
 //   base 84,000+11,400+12,000+19,200+4,500 = 131,100 = 1,200/4 x 437;
-//   night 14x60+2x60+2x30+4x120+120 = 1,620 min, 1,620x300/60 = 8,100;
+//   night 14x60+2x60+2x30+4x120+120 = 1,620 min, 1,620x1,500/60 = 40,500
+//   (the days: 27 hours at 1,500, the same);
 //   overtime 300 min, 7,500; late 45 min, 900; early 60 min, 1,200;
 //   transport 400 x 23 = 9,200.
 // 3 高橋健太, category 03, by the day 14,000, overtime 2,200/h, night 440/h,
@@ -144,10 +146,11 @@ protected:
 //   (employer 2,810.5 -> 2,811), pension 30,254.5 -> 30,254; insurance 50,870;
 //   X = 267,780: band 266,000-269,000, 2 dependants 3,520; resident 8,000;
 //   net 318,650 + 12,000 - 3,520 - 8,000 - 50,870 = 268,260.
-// 2 G = 131,100 + 7,500 + 8,100 - 900 - 1,200 = 144,600; P = 153,800:
-//   health 7,574.7 -> 7,575, employment 769 (1,307.3 -> 1,307), pension 14,072.7
-//   -> 14,073; insurance 22,417; X = 122,183: band 121,000-123,000, 990;
-//   net 144,600 + 9,200 - 990 - 22,417 = 130,393.
+// 2 G = 131,100 + 7,500 + 40,500 - 900 - 1,200 = 177,000; P = 186,200:
+//   health 9,170.35 -> 9,170, employment 931.0 -> 931 (1,582.7 -> 1,583),
+//   pension 17,037.3 -> 17,037; insurance 27,138; X = 149,862: band
+//   149,000-151,000, 2,420; gross on the slip 177,000 + 900 + 1,200 = 179,100;
+//   net 177,000 + 9,200 - 2,420 - 27,138 = 156,642.
 // 3 G = 322,000 + 11,000 + 70,840 - 1,750 = 402,090 = P: health fixed 14,000
 //   (aged 33: no care), employment 2,010.5 -> 2,010 (3,417.8 -> 3,418),
 //   pension 36,791.2 -> 36,791; insurance 52,801; X = 349,289: band
@@ -199,9 +202,9 @@ const Expected kExpected[] = {
      9200,
      131100,
      {0, 300, 1620, 45, 60},
-     {0, 7500, 8100, 900, 1200},
+     {0, 7500, 40500, 900, 1200},
      3,
-     {0, 0, 0, 7575, 0, 769, 14073, 22417, 7575, 0, 1307, 14073, 990, 0, 146700, 130393}},
+     {0, 0, 0, 9170, 0, 931, 17037, 27138, 9170, 0, 1583, 17037, 2420, 0, 179100, 156642}},
     {"Takahashi_NightByDay",
      3,
      3,
