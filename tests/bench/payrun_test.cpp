@@ -346,6 +346,77 @@ TEST_F(FiveEmployees, PrintsEachStageAndTheTotal) {
         EXPECT_NE(ran.out.find(stage), std::string::npos) << stage << "\n" << ran.out;
 }
 
+// ---- weekly or daily pay -----------------------------------------------------------
+
+// A drawn company with weekly or daily staff, paid for the week of Tue 21 to
+// Mon 27 July 2026 (five weekdays) as the windows do with "週払 OR 日払".
+TEST_F(BenchFolder, AWeeklyRunKeysTheRecordsOfEveryoneWhoWorkedByTheLastDay) {
+    const Outcome g =
+        bench("generate '" + work.string() + "' --employees 30 --year 2026 --month 7 --weekly-staff 6", scratch);
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_NE(g.out.find("weekly or daily staff: 6 (employees 25 to 30)"), std::string::npos) << g.out;
+    const Outcome o = bench(
+        "payrun '" + work.string() + "' --weekly 2026/07/21 2026/07/27 --csv '" + (work / "punches.csv").string() + "'",
+        scratch);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("pay period: 26/07/21 - 26/07/27, key 26/07/27"), std::string::npos) << o.out;
+
+    db::Connection c((work / "Wendrasol.mdb").string());
+    // The last six are paid by the week or the day, by the day and by the
+    // hour in turn, the first and the fourth without health insurance.
+    std::vector<std::string> weekly;
+    for (const auto& r :
+         c.select("SELECT E_NO, E_PAYKBN, E_HOKEN_YN FROM emp_tanka WHERE E_REST_NN = 1 ORDER BY E_NO").rows)
+        weekly.push_back(r[0].toString() + ":" + r[1].toString() + ":" + r[2].toString());
+    EXPECT_EQ(weekly, (std::vector<std::string>{"25:1:0", "26:2:1", "27:1:1", "28:2:0", "29:1:1", "30:2:1"}));
+    // Every employee who worked that week has a record under the week's key,
+    // weekly staff or not, each with its category.
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kimu_tran").integer(), 150);  // 30 x 5 days
+    const db::ResultSet records = c.select("SELECT S_DATE, S_DAYS, S_SEQNO FROM sum_tran");
+    EXPECT_EQ(records.rows.size(), 30u);
+    for (const auto& r : records.rows) {
+        EXPECT_EQ(r[0].toString(), "26/07/27");
+        EXPECT_EQ(r[1].toString(), "5");
+        EXPECT_TRUE(r[2].toString() == "1" || r[2].toString() == "2" || r[2].toString() == "3") << r[2].toString();
+    }
+    c.close();
+}
+
+struct WrongCommand {
+    const char* name;
+    const char* args;     // after DIR
+    const char* message;  // part of what tallyra-bench prints
+};
+
+void PrintTo(const WrongCommand& w, std::ostream* os) { *os << w.name; }
+
+class WeeklyOptionsRefused : public BenchFolder, public ::testing::WithParamInterface<WrongCommand> {};
+
+TEST_P(WeeklyOptionsRefused, AsAWrongCommandLine) {
+    ASSERT_EQ(bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 7", scratch).code, 0);
+    std::string args = GetParam().args;
+    args.replace(args.find("DIR"), 3, work.string());
+    const Outcome o = bench(args, scratch);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
+    db::Connection c((work / "Wendrasol.mdb").string());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran").integer(), 0);
+    c.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WeeklyOptionsRefused,
+    ::testing::Values(
+        WrongCommand{"WeeklyAndMonth", "payrun DIR --weekly 2026/07/21 2026/07/27 --year 2026 --month 7", "not both"},
+        WrongCommand{"NotADate", "payrun DIR --weekly 2026/07/21 2026/07/32", "not a date (YYYY/MM/DD): 2026/07/32"},
+        WrongCommand{"TwoDigitYear", "payrun DIR --weekly 26/07/21 26/07/27", "not a date (YYYY/MM/DD): 26/07/21"},
+        WrongCommand{"LastBeforeFirst", "payrun DIR --weekly 2026/07/27 2026/07/21", "lies before"},
+        WrongCommand{"YearTwoDigitsCannotGive", "payrun DIR --weekly 2099/07/21 2099/07/27", "two digits"},
+        WrongCommand{"OneDate", "payrun DIR --weekly 2026/07/21", "needs two values"},
+        WrongCommand{"MoreWeeklyStaffThanEmployees", "generate DIR/more --employees 5 --weekly-staff 6",
+                     "--weekly-staff"}),
+    [](const ::testing::TestParamInfo<WrongCommand>& info) { return std::string(info.param.name); });
+
 // ---- refusals ----------------------------------------------------------------------
 
 TEST_F(BenchFolder, MissingClockOutsStopAtTheMonthTotalsWithTheProgramsMessage) {
