@@ -63,7 +63,7 @@ std::string dayRangeText(const std::string& text, const std::string& option) {
     if (text.size() != 10 || std::sscanf(text.c_str(), "%4d/%2d/%2d%c", &year, &month, &day, &end) != 3 ||
         !rtl::tryEncodeDate(year, month, day, date))
         throw Usage("option " + option + ": not a date (YYYY/MM/DD): " + text);
-    const std::string twoDigitYear = rtl::formatDateTime("yy/mm/dd", date);
+    std::string twoDigitYear = rtl::formatDateTime("yy/mm/dd", date);
     rtl::TDateTime back = 0;
     if (!rtl::tryStrToDate(twoDigitYear, back) || back != date)
         throw Usage("option " + option + ": the year of " + text + " cannot be written with two digits");
