@@ -83,7 +83,20 @@ struct Profile {
     std::string employment = "0";       // "1" employment insurance by rate
     int taxColumn = 0;                  // dependants 0..7, 8 乙
     long long residentTax = 0, meal = 0;
+    int restNN = 0;  // 1: paid by the week or the day
 };
+
+// The premium wages from the wage of an hour. Overtime is a whole hour with
+// its premium. A base paid by the hour leaves the late-night minutes out, so
+// their wage is the whole hour with its premium too; a base by the month or
+// the day already pays them, so the wage is the premium alone. Staff paid by
+// the hour have no late or early deduction (their base counts only the time
+// worked).
+void setPremiumRates(Profile& p, long long hourly) {
+    p.overRate = hourly * 125 / 100;
+    p.nightRate = p.category == "01" ? 0 : hourly * (p.payKind == "2" ? 125 : 25) / 100;
+    p.lateRate = p.leaveRate = p.payKind == "2" ? 0 : hourly;
+}
 
 // The five fixed profiles of a five-employee folder (listed in the README).
 std::vector<Profile> fixedProfiles() {
@@ -91,8 +104,8 @@ std::vector<Profile> fixedProfiles() {
     // 1: day shift, monthly wage, aged 45 (nursing care), taxable allowance.
     p[0] = {"佐藤一郎", "01",  "0", 300000, 45, "1", 2300, 0, 1900, 1900, 12000,
             "1",        10000, "0", 0,      1,  1,   "1",  2, 8000, 0};
-    // 2: evening shift, paid by the hour, late night.
-    p[1] = {"鈴木花子", "02", "2", 1200, 28, "0", 1500, 300, 1200, 1200, 400, "0", 0, "0", 0, 1, 1, "1", 0, 0, 0};
+    // 2: evening shift, paid by the hour, late night (the whole hour's wage, 1.25 x).
+    p[1] = {"鈴木花子", "02", "2", 1200, 28, "0", 1500, 1500, 1200, 1200, 400, "0", 0, "0", 0, 1, 1, "1", 0, 0, 0};
     // 3: night shift, paid by the day, fixed health premium.
     p[2] = {"高橋健太", "03", "1", 14000, 33, "1", 2200, 440, 1750, 1750, 0, "0", 0, "0", 0, 14000, 1, "1", 1, 0, 3000};
     // 4: day shift, paid by the hour, a non-taxable allowance, no social insurance.
@@ -131,9 +144,7 @@ std::vector<Profile> drawnProfiles(int n, std::mt19937& rng) {
         }
         p.age = pick(19, 69);
         p.rest = p.category == "02" ? "0" : "1";
-        p.overRate = hourly * 125 / 100;
-        p.nightRate = p.category == "01" ? 0 : hourly * 25 / 100;
-        p.lateRate = p.leaveRate = p.payKind == "2" ? 0 : hourly;
+        setPremiumRates(p, hourly);
         const int t = pick(1, 10);
         p.transport = t <= 3 ? 0 : (t <= 7 ? pick(3, 10) * 100 : pick(5, 20) * 1000);
         if (pick(1, 10) <= 2) {
@@ -154,6 +165,40 @@ std::vector<Profile> drawnProfiles(int n, std::mt19937& rng) {
         out.push_back(std::move(p));
     }
     return out;
+}
+
+// The last `count` employees become weekly or daily staff (E_REST_NN 1):
+// alternately paid by the day and by the hour, the first and every third
+// after it without health insurance (nor pension). What a record of theirs takes once per week or day
+// stays a day's amount: transport, the non-taxable allowance; no monthly
+// allowance or resident tax.
+void makeWeeklyStaff(std::vector<Profile>& profiles, int count) {
+    const size_t first = profiles.size() - static_cast<size_t>(count);
+    for (size_t i = first; i < profiles.size(); ++i) {
+        const long long j = static_cast<long long>(i - first);
+        Profile& p = profiles[i];
+        p.restNN = 1;
+        long long hourly = 0;
+        if (j % 2 == 0) {
+            p.payKind = "1";
+            p.basePay = 8000 + 500 * (j / 2 % 9);
+            hourly = p.basePay / 8;
+        } else {
+            p.payKind = "2";
+            p.basePay = 1100 + 50 * (j / 2 % 9);
+            hourly = p.basePay;
+        }
+        setPremiumRates(p, hourly);
+        if (p.transport >= 2000) p.transport = 500;
+        p.allowance1Kind = "0";
+        p.allowance1 = 0;
+        if (p.allowance7Kind == "1") {
+            p.allowance7Kind = "2";
+            p.allowance7 = 200;
+        }
+        p.residentTax = 0;
+        p.health = p.pension = j % 3 == 0 ? 0 : 1;
+    }
 }
 
 rtl::TDateTime birthDate(int age) {
@@ -208,7 +253,7 @@ void writeMasters(db::Connection& c, const std::vector<Profile>& profiles) {
                     "1",
                     birthDate(p.age),
                     p.rest,
-                    0,
+                    p.restNN,
                     p.payKind,
                     "1",
                     p.basePay,
@@ -340,7 +385,11 @@ Generated generateFolder(const GenerateSpec& spec) {
 
     std::mt19937 rng(spec.seed);
     const bool fixed = spec.employees == 5;
-    const std::vector<Profile> profiles = fixed ? fixedProfiles() : drawnProfiles(spec.employees, rng);
+    std::vector<Profile> profiles = fixed ? fixedProfiles() : drawnProfiles(spec.employees, rng);
+    if (spec.weeklyStaff > static_cast<int>(profiles.size()))
+        throw Failure("--weekly-staff " + std::to_string(spec.weeklyStaff) + " is more than the " +
+                      std::to_string(profiles.size()) + " employees");
+    makeWeeklyStaff(profiles, spec.weeklyStaff);
     db::Connection c(g.database.string());
     c.runJob([&] { writeMasters(c, profiles); });
     c.close();
@@ -359,8 +408,8 @@ Generated generateFolder(const GenerateSpec& spec) {
 
 int generate(const Args& args) {
     return guarded("generate", [&] {
-        const Options o =
-            parseOptions(args, {"--employees", "--year", "--month", "--seed", "--missing-clock-outs"}, true);
+        const Options o = parseOptions(
+            args, {"--employees", "--year", "--month", "--seed", "--missing-clock-outs", "--weekly-staff"}, true);
         const rtl::DateParts now = rtl::decodeDate(today());
         GenerateSpec spec;
         spec.dir = o.dir;
@@ -369,10 +418,14 @@ int generate(const Args& args) {
         spec.month = std::stoi(o.has("--month") ? monthText(o) : std::to_string(now.month));
         spec.seed = static_cast<unsigned>(o.number("--seed", 1, 0, 4294967295LL));
         spec.missingClockOuts = static_cast<int>(o.number("--missing-clock-outs", 0, 0, 1000000));
+        spec.weeklyStaff = static_cast<int>(o.number("--weekly-staff", 0, 0, spec.employees));
         const Generated g = generateFolder(spec);
         std::printf("working folder: %s\n", std::filesystem::absolute(spec.dir).string().c_str());
         std::printf("database: %s\n", g.database.string().c_str());
         std::printf("employees: %lld\n", g.employees);
+        if (spec.weeklyStaff > 0)
+            std::printf("weekly or daily staff: %d (employees %lld to %lld)\n", spec.weeklyStaff,
+                        g.employees - spec.weeklyStaff + 1, g.employees);
         std::printf("pay period: %s - %s\n", g.periodFirst.c_str(), g.periodLast.c_str());
         std::printf("punches: %s (%lld lines, %lld punches, layout 1, CP932)\n", g.csv.string().c_str(), g.lines,
                     g.lines * 2);

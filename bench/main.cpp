@@ -20,9 +20,12 @@ const Subcommand subcommands[] = {
      "         [--year YYYY --month MM | --bonus N --year YYYY | --weekly YYYY/MM/DD YYYY/MM/DD]\n"
      "         [--by-category] [--from YYYY/MM --to YYYY/MM] [--employee CODE]",
      bench::render},
-    {"generate", "generate DIR [--employees N] [--year YYYY] [--month M] [--seed S] [--missing-clock-outs N]",
+    {"generate",
+     "generate DIR [--employees N] [--year YYYY] [--month M] [--seed S] [--missing-clock-outs N]\n"
+     "         [--weekly-staff N]",
      bench::generate},
-    {"payrun", "payrun DIR --year YYYY --month M [--csv FILE --layout 1|2]", bench::payrun},
+    {"payrun", "payrun DIR (--year YYYY --month M | --weekly YYYY/MM/DD YYYY/MM/DD) [--csv FILE --layout 1|2]",
+     bench::payrun},
     {"run", "run [--employees N]", bench::run},
 };
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "rtl/datetime.h"
+
 namespace bench {
 
 std::string Options::text(const std::string& name, const std::string& fallback) const {
@@ -22,11 +24,16 @@ long long Options::number(const std::string& name, long long fallback, long long
     return n;
 }
 
-Options parseOptions(const Args& args, const std::set<std::string>& known, bool withDir) {
+Options parseOptions(const Args& args, const std::set<std::string>& known, bool withDir,
+                     const std::set<std::string>& twoValued) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.rfind("--", 0) == 0) {
+        if (twoValued.count(a)) {
+            if (i + 2 >= args.size()) throw Usage("option " + a + " needs two values");
+            o.pairs[a] = {args[i + 1], args[i + 2]};
+            i += 2;
+        } else if (a.rfind("--", 0) == 0) {
             if (!known.count(a)) throw Usage("unknown option " + a);
             if (i + 1 >= args.size()) throw Usage("option " + a + " needs a value");
             o.values[a] = args[++i];
@@ -48,6 +55,20 @@ std::string monthText(const Options& o) {
 }
 
 std::string yearText(const Options& o) { return std::to_string(o.number("--year", 0, 1950, 2099)); }
+
+std::string dayRangeText(const std::string& text, const std::string& option) {
+    int year = 0, month = 0, day = 0;
+    char end = 0;
+    rtl::TDateTime date = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d/%2d/%2d%c", &year, &month, &day, &end) != 3 ||
+        !rtl::tryEncodeDate(year, month, day, date))
+        throw Usage("option " + option + ": not a date (YYYY/MM/DD): " + text);
+    std::string twoDigitYear = rtl::formatDateTime("yy/mm/dd", date);
+    rtl::TDateTime back = 0;
+    if (!rtl::tryStrToDate(twoDigitYear, back) || back != date)
+        throw Usage("option " + option + ": the year of " + text + " cannot be written with two digits");
+    return twoDigitYear;
+}
 
 void fail(const char* subcommand, const std::string& message) {
     std::fprintf(stderr, "tallyra-bench %s: %s\n", subcommand, message.c_str());

@@ -1,5 +1,6 @@
-// tallyra-bench payrun: the month's pay run on a working folder, stage by
-// stage as a user runs it from the windows, each stage timed.
+// tallyra-bench payrun: the pay run of a month, or of a weekly or daily day
+// range, on a working folder, stage by stage as a user runs it from the
+// windows, each stage timed.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "payrecord/actions.h"
 #include "period/keys.h"
 #include "period/payperiod.h"
+#include "rtl/datetime.h"
 #include "rtl/errors.h"
 #include "rtl/strings.h"
 #include "rtl/textfile.h"
@@ -94,9 +96,15 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
     if (!c.tableExists("emp_tanka") || !c.tableExists("kimu_tran") || !c.tableExists("sum_tran"))
         throw Failure("'" + report.database.string() + "' は給与データベースではありません。");
 
-    const period::PayPeriod pp = period::monthlyPayPeriod(spec.year, spec.month, data::readClosingDay(dm));
-    report.period = attendance::periodDates(pp.first, pp.last);
-    report.key = period::monthKey(spec.year, spec.month);
+    if (spec.weekly) {
+        // The typed day range is the period, and its last date the key.
+        report.period = attendance::periodDates(spec.weekly->first, spec.weekly->second);
+        report.key = period::payRecordKey(spec.year, spec.month, true, spec.weekly->second);
+    } else {
+        const period::PayPeriod pp = period::monthlyPayPeriod(spec.year, spec.month, data::readClosingDay(dm));
+        report.period = attendance::periodDates(pp.first, pp.last);
+        report.key = period::monthKey(spec.year, spec.month);
+    }
 
     auto stage = [&](const std::string& name, const std::function<long long(Stage&)>& body) {
         Stage s;
@@ -151,14 +159,23 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
 
 int payrun(const Args& args) {
     return guarded("payrun", [&] {
-        const Options o = parseOptions(args, {"--year", "--month", "--csv", "--layout"}, true);
-        if (!o.has("--year")) throw Usage("missing option --year YYYY");
-        if (!o.has("--month")) throw Usage("missing option --month M");
-        if (o.has("--layout") && !o.has("--csv")) throw Usage("option --layout needs --csv FILE");
+        const Options o = parseOptions(args, {"--year", "--month", "--csv", "--layout"}, true, {"--weekly"});
         PayRunSpec spec;
         spec.dir = o.dir;
-        spec.year = yearText(o);
-        spec.month = monthText(o);
+        if (const auto weekly = o.pairs.find("--weekly"); weekly != o.pairs.end()) {
+            if (o.has("--year") || o.has("--month"))
+                throw Usage("give either --year and --month or --weekly FIRST LAST, not both");
+            spec.weekly = {dayRangeText(weekly->second.first, "--weekly"),
+                           dayRangeText(weekly->second.second, "--weekly")};
+            if (rtl::strToDate(spec.weekly->second) < rtl::strToDate(spec.weekly->first))
+                throw Usage("option --weekly: " + weekly->second.second + " lies before " + weekly->second.first);
+        } else {
+            if (!o.has("--year")) throw Usage("missing option --year YYYY (or --weekly FIRST LAST)");
+            if (!o.has("--month")) throw Usage("missing option --month M");
+            spec.year = yearText(o);
+            spec.month = monthText(o);
+        }
+        if (o.has("--layout") && !o.has("--csv")) throw Usage("option --layout needs --csv FILE");
         spec.layout = static_cast<int>(o.number("--layout", 1, 1, 2));
         if (o.has("--csv")) {
             spec.csv = o.text("--csv");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "attendance/worktime.h"
@@ -26,6 +27,7 @@ struct GenerateSpec {
     int year = 0, month = 0;  // the pay month
     unsigned seed = 1;
     int missingClockOuts = 0;
+    int weeklyStaff = 0;  // the last N employees are paid by the week or the day
 };
 struct Generated {
     std::filesystem::path database;
@@ -36,7 +38,9 @@ struct Generated {
 };
 // Makes the working folder as a first start does (settings file, delivered
 // database), fills the masters and writes the punch CSV. Five employees give
-// the five fixed profiles; any other count draws them from `seed`.
+// the five fixed profiles; any other count draws them from `seed`. Weekly or
+// daily staff (E_REST_NN 1) are paid alternately by the day and by the hour,
+// the first of them and every third after it without health insurance.
 Generated generateFolder(const GenerateSpec& spec);
 // The CSV file name generate writes into the folder.
 inline constexpr const char* kPunchCsvName = "punches.csv";
@@ -49,6 +53,9 @@ rtl::TDateTime today();
 struct PayRunSpec {
     std::filesystem::path dir;
     std::string year, month;  // "2026", "07"
+    // Weekly or daily pay instead of the month: the day range as the main
+    // window holds it with "週払 OR 日払" ticked ("yy/mm/dd", EditD1 and EditD2).
+    std::optional<std::pair<std::string, std::string>> weekly;
     std::optional<std::filesystem::path> csv;
     int layout = 1;
 };

@@ -82,7 +82,8 @@ protected:
 // late night; a day's premium is its rounded minutes at the hourly rate,
 // the month's the larger of the day sum and total minutes x rate / 60.
 //
-// Month totals ("金額計算"):
+// Month totals ("金額計算"): every record carries its category code as a
+// number (S_SEQNO 1, 2 or 3), which the import wrote into each day.
 // 1 佐藤一郎, category 01, monthly 300,000, overtime 2,300/h, late and early 1,900/h,
 //   transport 12,000 a month.
 //   worked minutes less break less overtime: normal 543-60-3 = 480, late 470,
@@ -91,8 +92,9 @@ protected:
 //   overtime 3 rounds to 0; 62 rounds to 60: 5 x 60 = 300 min, 5 x 2,300 = 11,500.
 //   late 10 min x 3 days = 30, day amounts 3 x Trunc(10x1900/60 = 316.7) = 948,
 //   month 30x1900/60 = 950. Early 2 x 30 = 60 min, 2 x 950 = 1,900.
-// 2 鈴木花子, category 02, by the hour 1,200, overtime 1,500/h, night 300/h,
-//   late and early 1,200/h, transport 400 a day.
+// 2 鈴木花子, category 02, by the hour 1,200, overtime 1,500/h, night 1,500/h
+//   (the whole hour: the base leaves the late-night minutes out), late and
+//   early 1,200/h, transport 400 a day.
 //   normal: worked 363 (24 units, 06:00), night 63 -> 60, over 3 -> 0,
 //     units Round((363-3-63)/15 = 19.8) = 20, base 20 x 300 = 6,000;
 //   late: worked 353 (06:00), units Round(287/15) = 19, base 5,700, late 10 -> 15;
@@ -102,7 +104,8 @@ protected:
 //   late+over: worked 412 (06:45), units Round(228/15) = 15, base 4,500.
 //   units 280+38+40+64+15 = 437; worked 5,040+720+660+1,680+405 = 8,505 min;
 //   base 84,000+11,400+12,000+19,200+4,500 = 131,100 = 1,200/4 x 437;
-//   night 14x60+2x60+2x30+4x120+120 = 1,620 min, 1,620x300/60 = 8,100;
+//   night 14x60+2x60+2x30+4x120+120 = 1,620 min, 1,620x1,500/60 = 40,500
+//   (the days: 27 hours at 1,500, the same);
 //   overtime 300 min, 7,500; late 45 min, 900; early 60 min, 1,200;
 //   transport 400 x 23 = 9,200.
 // 3 高橋健太, category 03, by the day 14,000, overtime 2,200/h, night 440/h,
@@ -143,10 +146,11 @@ protected:
 //   (employer 2,810.5 -> 2,811), pension 30,254.5 -> 30,254; insurance 50,870;
 //   X = 267,780: band 266,000-269,000, 2 dependants 3,520; resident 8,000;
 //   net 318,650 + 12,000 - 3,520 - 8,000 - 50,870 = 268,260.
-// 2 G = 131,100 + 7,500 + 8,100 - 900 - 1,200 = 144,600; P = 153,800:
-//   health 7,574.7 -> 7,575, employment 769 (1,307.3 -> 1,307), pension 14,072.7
-//   -> 14,073; insurance 22,417; X = 122,183: band 121,000-123,000, 990;
-//   net 144,600 + 9,200 - 990 - 22,417 = 130,393.
+// 2 G = 131,100 + 7,500 + 40,500 - 900 - 1,200 = 177,000; P = 186,200:
+//   health 9,170.35 -> 9,170, employment 931.0 -> 931 (1,582.7 -> 1,583),
+//   pension 17,037.3 -> 17,037; insurance 27,138; X = 149,862: band
+//   149,000-151,000, 2,420; gross on the slip 177,000 + 900 + 1,200 = 179,100;
+//   net 177,000 + 9,200 - 2,420 - 27,138 = 156,642.
 // 3 G = 322,000 + 11,000 + 70,840 - 1,750 = 402,090 = P: health fixed 14,000
 //   (aged 33: no care), employment 2,010.5 -> 2,010 (3,417.8 -> 3,418),
 //   pension 36,791.2 -> 36,791; insurance 52,801; X = 349,289: band
@@ -169,7 +173,7 @@ struct Batch {
 
 struct Expected {
     const char* name;
-    long long employee, kinmu, units, transport, base;
+    long long employee, category, kinmu, units, transport, base;  // category: S_SEQNO, from E_JOBKBN
     std::array<long long, 5> minutes;  // early start, overtime, late night, late, early departure
     std::array<long long, 5> amounts;
     long long lateDays;
@@ -181,6 +185,7 @@ void PrintTo(const Expected& e, std::ostream* os) { *os << e.name; }
 const Expected kExpected[] = {
     {"Sato_DayShiftMonthly",
      1,
+     1,
      0,
      10950,
      12000,
@@ -191,15 +196,17 @@ const Expected kExpected[] = {
      {10000, 0, 0, 16285, 2678, 1653, 30254, 50870, 16285, 2678, 2811, 30254, 3520, 8000, 321500, 268260}},
     {"Suzuki_EveningByHour",
      2,
+     2,
      8505,
      437,
      9200,
      131100,
      {0, 300, 1620, 45, 60},
-     {0, 7500, 8100, 900, 1200},
+     {0, 7500, 40500, 900, 1200},
      3,
-     {0, 0, 0, 7575, 0, 769, 14073, 22417, 7575, 0, 1307, 14073, 990, 0, 146700, 130393}},
+     {0, 0, 0, 9170, 0, 931, 17037, 27138, 9170, 0, 1583, 17037, 2420, 0, 179100, 156642}},
     {"Takahashi_NightByDay",
+     3,
      3,
      0,
      44,
@@ -211,6 +218,7 @@ const Expected kExpected[] = {
      {0, 0, 3000, 14000, 0, 2010, 36791, 52801, 14000, 0, 3418, 36791, 8280, 0, 403840, 338009}},
     {"Tanaka_DayShiftByHour",
      4,
+     1,
      11308,
      10950,
      6900,
@@ -221,6 +229,7 @@ const Expected kExpected[] = {
      {0, 5000, 0, 0, 0, 1073, 0, 1073, 0, 0, 1823, 0, 4550, 0, 212626, 213903}},
     {"Ito_EveningMonthly",
      5,
+     2,
      0,
      437,
      15000,
@@ -273,7 +282,7 @@ TEST_P(FiveEmployees, PayRecordMatchesTheHandWorkedMonth) {
     const size_t r = static_cast<size_t>(e.employee - 1);
     EXPECT_EQ(number(r, "S_TANCOD"), e.employee);
     EXPECT_EQ(cell(r, "S_DATE").toString(), "26/07");  // --month 7 is the key's "07"
-    EXPECT_TRUE(cell(r, "S_SEQNO").isNull());
+    EXPECT_EQ(number(r, "S_SEQNO"), e.category);       // the category code 01, 02 or 03 as a number
     EXPECT_EQ(number(r, "S_DAYS"), 23);
     EXPECT_EQ(number(r, "S_KINMU"), e.kinmu);
     EXPECT_EQ(number(r, "S_TANJI"), e.units);
@@ -337,6 +346,77 @@ TEST_F(FiveEmployees, PrintsEachStageAndTheTotal) {
          {"CSV import:", "punch import:", "recomputation:", "month totals:", "batch calculation:", "payrun total: "})
         EXPECT_NE(ran.out.find(stage), std::string::npos) << stage << "\n" << ran.out;
 }
+
+// ---- weekly or daily pay -----------------------------------------------------------
+
+// A drawn company with weekly or daily staff, paid for the week of Tue 21 to
+// Mon 27 July 2026 (five weekdays) as the windows do with "週払 OR 日払".
+TEST_F(BenchFolder, AWeeklyRunKeysTheRecordsOfEveryoneWhoWorkedByTheLastDay) {
+    const Outcome g =
+        bench("generate '" + work.string() + "' --employees 30 --year 2026 --month 7 --weekly-staff 6", scratch);
+    ASSERT_EQ(g.code, 0) << g.err;
+    EXPECT_NE(g.out.find("weekly or daily staff: 6 (employees 25 to 30)"), std::string::npos) << g.out;
+    const Outcome o = bench(
+        "payrun '" + work.string() + "' --weekly 2026/07/21 2026/07/27 --csv '" + (work / "punches.csv").string() + "'",
+        scratch);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_NE(o.out.find("pay period: 26/07/21 - 26/07/27, key 26/07/27"), std::string::npos) << o.out;
+
+    db::Connection c((work / "Wendrasol.mdb").string());
+    // The last six are paid by the week or the day, by the day and by the
+    // hour in turn, the first and the fourth without health insurance.
+    std::vector<std::string> weekly;
+    for (const auto& r :
+         c.select("SELECT E_NO, E_PAYKBN, E_HOKEN_YN FROM emp_tanka WHERE E_REST_NN = 1 ORDER BY E_NO").rows)
+        weekly.push_back(r[0].toString() + ":" + r[1].toString() + ":" + r[2].toString());
+    EXPECT_EQ(weekly, (std::vector<std::string>{"25:1:0", "26:2:1", "27:1:1", "28:2:0", "29:1:1", "30:2:1"}));
+    // Every employee who worked that week has a record under the week's key,
+    // weekly staff or not, each with its category.
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM kimu_tran").integer(), 150);  // 30 x 5 days
+    const db::ResultSet records = c.select("SELECT S_DATE, S_DAYS, S_SEQNO FROM sum_tran");
+    EXPECT_EQ(records.rows.size(), 30u);
+    for (const auto& r : records.rows) {
+        EXPECT_EQ(r[0].toString(), "26/07/27");
+        EXPECT_EQ(r[1].toString(), "5");
+        EXPECT_TRUE(r[2].toString() == "1" || r[2].toString() == "2" || r[2].toString() == "3") << r[2].toString();
+    }
+    c.close();
+}
+
+struct WrongCommand {
+    const char* name;
+    const char* args;     // after DIR
+    const char* message;  // part of what tallyra-bench prints
+};
+
+void PrintTo(const WrongCommand& w, std::ostream* os) { *os << w.name; }
+
+class WeeklyOptionsRefused : public BenchFolder, public ::testing::WithParamInterface<WrongCommand> {};
+
+TEST_P(WeeklyOptionsRefused, AsAWrongCommandLine) {
+    ASSERT_EQ(bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 7", scratch).code, 0);
+    std::string args = GetParam().args;
+    args.replace(args.find("DIR"), 3, work.string());
+    const Outcome o = bench(args, scratch);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
+    db::Connection c((work / "Wendrasol.mdb").string());
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran").integer(), 0);
+    c.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, WeeklyOptionsRefused,
+    ::testing::Values(
+        WrongCommand{"WeeklyAndMonth", "payrun DIR --weekly 2026/07/21 2026/07/27 --year 2026 --month 7", "not both"},
+        WrongCommand{"NotADate", "payrun DIR --weekly 2026/07/21 2026/07/32", "not a date (YYYY/MM/DD): 2026/07/32"},
+        WrongCommand{"TwoDigitYear", "payrun DIR --weekly 26/07/21 26/07/27", "not a date (YYYY/MM/DD): 26/07/21"},
+        WrongCommand{"LastBeforeFirst", "payrun DIR --weekly 2026/07/27 2026/07/21", "lies before"},
+        WrongCommand{"YearTwoDigitsCannotGive", "payrun DIR --weekly 2099/07/21 2099/07/27", "two digits"},
+        WrongCommand{"OneDate", "payrun DIR --weekly 2026/07/21", "needs two values"},
+        WrongCommand{"MoreWeeklyStaffThanEmployees", "generate DIR/more --employees 5 --weekly-staff 6",
+                     "--weekly-staff"}),
+    [](const ::testing::TestParamInfo<WrongCommand>& info) { return std::string(info.param.name); });
 
 // ---- refusals ----------------------------------------------------------------------
 

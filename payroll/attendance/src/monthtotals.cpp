@@ -53,6 +53,9 @@ PayRecord sumEmployee(const Employee& e, const WorkCategory& c, const std::vecto
         p.seqNo = rows.back()->seqNo;
         p.employee = rows.back()->employee;
     }
+    // Rows without a number (typed in, or imported before rows were numbered)
+    // take the number of the employee's category.
+    if (!p.seqNo) p.seqNo = categoryNumber(e.category);
     // Each premium kind: the larger of the day amounts and its minutes at the
     // hourly rate (half up). The holiday kind is the sum of its days.
     const long long rates[6] = {e.earlyRate, e.overRate, e.nightRate, 0, e.lateRate, e.leaveRate};

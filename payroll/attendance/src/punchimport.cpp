@@ -126,6 +126,7 @@ PlannedImport planPunchImport(const PeriodDates& period, const std::vector<Punch
                 continue;
             }
             ImportedRow row;
+            row.seqNo = categoryNumber(first->category);
             row.employee = rtl::strToInt64(rtl::trim(first->code));
             row.date = workDate;
             row.category = first->category;

@@ -186,25 +186,42 @@ void replacePeriodRows(db::Connection& c, const PeriodDates& period, const std::
     c.execute("DELETE FROM kimu_tran WHERE K_DATE >= ? AND K_DATE <= ?", periodParams(period));
     db::PreparedStatement insert(
         c,
-        "INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_KNMKBN, K_INTIM, K_OUTTIM, K_SYUGYO, K_KINMU, K_TANJI) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO kimu_tran (K_SEQNO, K_TANCOD, K_DATE, K_KNMKBN, K_INTIM, K_OUTTIM, K_SYUGYO, K_KINMU, K_TANJI) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const ImportedRow& r : rows)
-        insert.run({r.employee, r.date, r.category, r.in, r.out, r.worked, r.workedMinutes, r.units});
+        insert.run({r.seqNo ? db::Value(*r.seqNo) : db::Value(), r.employee, r.date, r.category, r.in, r.out, r.worked,
+                    r.workedMinutes, r.units});
+}
+
+std::vector<ColumnValue> recomputedValues(const RecomputedRow& r) {
+    std::vector<ColumnValue> v;
+    v.reserve(15);
+    v.push_back({"K_SYUGYO", r.worked});
+    v.push_back({"K_KINMU", r.workedMinutes});
+    v.push_back({"K_TANJI", r.units});
+    v.push_back({"K_BASKING", r.baseAmount});
+    for (int i = 0; i < 5; ++i) {
+        const auto& kind = kKindColumns[kComputedKinds[i]];
+        v.push_back({std::string("K_") + kind[0], std::to_string(r.minutes[i])});
+        v.push_back({std::string("K_") + kind[1], r.amounts[i]});
+    }
+    v.push_back({"K_KYUKING", r.holidayAmount});
+    return v;
 }
 
 void updateRows(db::Connection& c, const std::vector<RecomputedRow>& rows) {
-    std::string sql = "UPDATE kimu_tran SET K_SYUGYO = ?, K_KINMU = ?, K_TANJI = ?, K_BASKING = ?";
-    for (int k : kComputedKinds)
-        sql += std::string(", K_") + kKindColumns[k][0] + " = ?, K_" + kKindColumns[k][1] + " = ?";
-    sql += ", K_KYUKING = ? WHERE rowid = ?";
+    std::string sql = "UPDATE kimu_tran SET ";
+    bool first = true;
+    for (const ColumnValue& cv : recomputedValues(RecomputedRow{})) {
+        sql += (first ? "" : ", ") + cv.column + " = ?";
+        first = false;
+    }
+    sql += " WHERE rowid = ?";
     db::PreparedStatement update(c, sql);
     for (const RecomputedRow& r : rows) {
-        db::Params p{r.worked, r.workedMinutes, r.units, r.baseAmount};
-        for (int i = 0; i < 5; ++i) {
-            p.emplace_back(std::to_string(r.minutes[i]));
-            p.emplace_back(r.amounts[i]);
-        }
-        p.emplace_back(r.holidayAmount);
+        db::Params p;
+        p.reserve(16);
+        for (ColumnValue& cv : recomputedValues(r)) p.push_back(std::move(cv.value));
         p.emplace_back(r.rowid);
         update.run(p);
     }

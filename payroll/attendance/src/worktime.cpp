@@ -110,6 +110,12 @@ WorkCategory readCategory(const std::string& code, const std::map<std::string, s
     return c;
 }
 
+std::optional<long long> categoryNumber(const std::string& code) {
+    int32_t n = 0;
+    if (!rtl::tryStrToInt(rtl::trim(code), n)) return std::nullopt;
+    return n;
+}
+
 WorkCategory missingCategory(const std::string& code) {
     WorkCategory c;
     c.code = code;

@@ -384,20 +384,15 @@ void TfrmMainRep::Act_TimeCalcExecute() {
     day.workDate = t["K_DATE"].asDateTime();
     if (!t["K_INTIM"].isNull()) day.in = t["K_INTIM"].asDateTime();
     if (!t["K_OUTTIM"].isNull()) day.out = t["K_OUTTIM"].asDateTime();
-    attendance::RowContext context;
+    attendance::RecomputedRow row;
     try {
-        context = attendance::readRowContext(dm_.ADOConnection1, t["K_TANCOD"].asLargeInt());
+        row = attendance::recomputeRow(dm_.ADOConnection1, t["K_TANCOD"].asLargeInt(), day);
     } catch (const attendance::Refusal& e) {
         ui::showMessage(rtl::toQString(e.what()));
         return;
     }
-    const attendance::RowTimes r = attendance::computeRowTimes(day, context.employee, context.category);
     t.edit();
-    t["K_SYUGYO"].setAsString(r.worked);
-    t["K_KINMU"].setAsInteger(r.workedMinutes);
-    t["K_TANJI"].setAsInteger(r.units);
-    const char* fields[5] = {"K_HAYZAN", "K_FUTZAN", "K_SINZAN", "K_TIKOKU", "K_SOUTAI"};
-    for (int i = 0; i < 5; ++i) t[fields[i]].setAsString(std::to_string(r.minutes[i]));
+    for (const attendance::ColumnValue& cv : attendance::recomputedValues(row)) t[cv.column].setValue(cv.value);
     // The row stays in edit mode: it is stored when the user posts it or moves on.
 }
 

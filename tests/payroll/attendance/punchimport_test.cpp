@@ -147,6 +147,21 @@ TEST_F(PunchImport, OnlyThePeriodsRowsAreWrittenAndTheRestIsCounted) {
     EXPECT_EQ(importMessages(r), std::vector<std::string>{"支払期間外の出勤打刻 1 件は移行しませんでした。"});
 }
 
+TEST_F(PunchImport, EachRowCarriesTheNumberOfTheEmployeesCategory) {
+    // Codes beyond 10 are numbered too; a code that is no whole number leaves
+    // the row without one and the import goes on.
+    addEmployee(2, "22");
+    addEmployee(3, "A1");
+    addEmployee(4, "7");
+    for (const char* card : {"000001", "000002", "000003", "000004"}) addShift(card, "07", "01", "09:00", "18:00");
+    EXPECT_EQ(importPunches(*conn, july()).rowsWritten, 4);
+    std::vector<std::pair<std::string, std::string>> numbered;
+    for (const auto& r : rows("SELECT K_TANCOD, K_SEQNO FROM kimu_tran ORDER BY K_TANCOD").rows)
+        numbered.emplace_back(r[0].toString(), r[1].isNull() ? "<NULL>" : r[1].toString());
+    EXPECT_EQ(numbered, (std::vector<std::pair<std::string, std::string>>{
+                            {"1", "15"}, {"2", "22"}, {"3", "<NULL>"}, {"4", "7"}}));
+}
+
 TEST_F(PunchImport, PunchesOfUnknownCardsAreCountedThemselves) {
     addEmployee(9, "15", {{"E_DROPKBN", "0"}});
     addEmployee(8, "15", {{"E_DROPKBN", "0"}});

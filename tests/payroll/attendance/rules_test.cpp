@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "attendance/periodrecompute.h"
-#include "attendance/rowrecompute.h"
 #include "attendance/worktime.h"
 #include "rtl/datetime.h"
 
@@ -123,8 +122,6 @@ TEST(Span, WholeHoursComeOutWhole) {
     EXPECT_EQ(spanMinutes(at(2024, 1, 15, 2, 0), at(2024, 1, 15, 12, 0)), 600);
     EXPECT_EQ(spanMinutes(at(2024, 1, 15, 9, 0), at(2024, 1, 15, 17, 0)), 480);
     EXPECT_EQ(spanMinutes(at(2024, 1, 15, 17, 0), at(2024, 1, 15, 9, 0)), 0);
-    EXPECT_EQ(wholeMinutes(at(2024, 1, 15, 2, 0), at(2024, 1, 15, 12, 0)), 600);
-    EXPECT_EQ(wholeMinutes(at(2024, 1, 15, 12, 0), at(2024, 1, 15, 2, 0)), 0);
 }
 
 TEST(Span, WholeDaysCount) {
@@ -257,7 +254,7 @@ TEST(ComputeDay, LateArrivalAndEarlyDepartureAreMeasuredAgainstTheirWindow) {
 }
 
 // Late arrival and early departure by which end of the category's window is
-// set, for a clock time of 09:20 to 17:00: both recomputations agree.
+// set, for a clock time of 09:20 to 17:00.
 struct LateWindowCase {
     const char* name;
     const char* start;
@@ -281,9 +278,6 @@ TEST_P(LateWindow, EachEndCountsOnlyWhenItIsSet) {
     EXPECT_EQ(r.minutes[4], p.leave);
     EXPECT_EQ(r.amounts[3], p.late * 10);
     EXPECT_EQ(r.amounts[4], p.leave * 10);
-    const RowTimes t = computeRowTimes(d, e, c);
-    EXPECT_EQ(t.minutes[3], p.late);
-    EXPECT_EQ(t.minutes[4], p.leave);
 }
 INSTANTIATE_TEST_SUITE_P(, LateWindow,
                          ::testing::Values(LateWindowCase{"both_ends", "09:00", "18:00", 20, 60},
@@ -333,45 +327,6 @@ TEST(ComputeDay, NightShiftRowFiledUnderTheDayBeforeIsNotMovedAgain) {
     // A row typed in under the clock-in's own date moves to the day before.
     r = computeDay(clock(day(2014, 7, 5), at(2014, 7, 5, 0, 30), at(2014, 7, 5, 6, 0)), e, c);
     EXPECT_EQ(r.workedMinutes, 330);
-}
-
-// ---- recomputation of the current row ----
-
-TEST(RowTimes, WorkedTimeIsTheOverlapWithTheShift) {
-    const WorkCategory c = category({{"残業開始時刻", "18:00"}, {"残業終了時刻", "22:00"}});
-    Employee e = employee();
-    e.overFlag = "1";
-    const RowTimes r = computeRowTimes(clock(day(2014, 7, 1), at(2014, 7, 1, 8, 50, 12), at(2014, 7, 1, 18, 20)), e, c);
-    EXPECT_EQ(r.workedMinutes, 540);
-    EXPECT_EQ(r.units, 36);
-    EXPECT_EQ(r.worked, "09:00");
-    EXPECT_EQ(r.minutes[1], 20);
-}
-
-TEST(RowTimes, ReversedSpansAndBreaksOutsideTheClockTimeCountNothing) {
-    const WorkCategory c = category({{"休憩1開始時刻", "12:00"}, {"休憩1終了時刻", "13:00"}});
-    Employee e = employee();
-    e.restFlag = "1";
-    // Clock-out before the shift start.
-    RowTimes r = computeRowTimes(clock(day(2014, 7, 1), at(2014, 7, 1, 6, 0), at(2014, 7, 1, 8, 0)), e, c);
-    EXPECT_EQ(r.workedMinutes, 0);
-    EXPECT_EQ(r.units, 0);
-    // Afternoon only: the break lies before the clock-in.
-    r = computeRowTimes(clock(day(2014, 7, 1), at(2014, 7, 1, 14, 0), at(2014, 7, 1, 18, 0)), e, c);
-    EXPECT_EQ(r.workedMinutes, 240);
-}
-
-TEST(RowTimes, WindowsAfterMidnightLieOnTheNextDayInWholeMinutes) {
-    const WorkCategory c = category({{"就業開始時刻", "22:00"},
-                                     {"就業終了時刻", "30:00"},
-                                     {"深夜開始時刻", "24:00"},
-                                     {"深夜終了時刻", "29:00"},
-                                     {"就業丸め単位", "01"}});
-    Employee e = employee();
-    e.nightFlag = "1";
-    const RowTimes r = computeRowTimes(clock(day(2014, 7, 4), at(2014, 7, 4, 22, 0), at(2014, 7, 5, 6, 0)), e, c);
-    EXPECT_EQ(r.workedMinutes, 480);
-    EXPECT_EQ(r.minutes[2], 300);
 }
 
 }  // namespace

@@ -120,9 +120,14 @@ TEST_F(PayDataWindow, ImportCorrectRecomputeAndTotalFromTheHub) {
     EXPECT_FALSE(DlgOutTime->isVisible());
     EXPECT_EQ(rtl::dateToStr(kimu()["K_DATE"].asDateTime()), "24/04/02");
     EXPECT_EQ(rtl::dateTimeToStr(kimu()["K_OUTTIM"].asDateTime()), "24/04/02 18:30:00");
-    // The row's times are recomputed at once: worked time is cut at the shift end.
-    EXPECT_EQ(kimu()["K_KINMU"].asInteger(), 540);
+    // The row is recomputed at once as "時間計算" does: worked time runs to
+    // the clock-out, the 30 minutes past 18:00 are overtime at 1,500 an hour.
+    EXPECT_EQ(kimu()["K_KINMU"].asInteger(), 570);
+    EXPECT_EQ(kimu()["K_TANJI"].asInteger(), 540);
     EXPECT_EQ(kimu()["K_FUTZAN"].asString(), "30");
+    EXPECT_EQ(kimu()["K_FUTKING"].asInteger(), 750);
+    EXPECT_EQ(kimu()["K_BASKING"].asInteger(), 10800);  // 540 minutes at 1,200 an hour
+    EXPECT_EQ(kimu().state(), db::DatasetState::Edit);
     w->DBNavigator1->btnClick(ui::NavButton::Post);
     EXPECT_EQ(number("SELECT COUNT(*) FROM kimu_tran WHERE K_OUTTIM = ?", {rtl::encodeDateTime(2024, 4, 2, 18, 30, 0)}),
               1);
@@ -138,10 +143,122 @@ TEST_F(PayDataWindow, ImportCorrectRecomputeAndTotalFromTheHub) {
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("既存のデータは破棄されます。よろしいですか？")});
     EXPECT_EQ(number("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '24/04'"), 1);
     EXPECT_EQ(number("SELECT S_DAYS FROM sum_tran"), 2);
+    EXPECT_EQ(number("SELECT S_SEQNO FROM sum_tran"), 1);  // category 01
     EXPECT_EQ(number("SELECT S_TANJI FROM sum_tran"), 1080);
     EXPECT_EQ(number("SELECT S_BASKING FROM sum_tran"), 21600);  // 18 hours at 1200
     EXPECT_EQ(number("SELECT S_FUTKING FROM sum_tran"), 750);
     EXPECT_FALSE(w->PanelS->isVisible());
+}
+
+// The recomputed columns of the current row, as text.
+std::vector<std::string> recomputedColumns(db::Table& t) {
+    std::vector<std::string> v;
+    for (const char* f :
+         {"K_SYUGYO", "K_KINMU", "K_TANJI", "K_BASKING", "K_HAYZAN", "K_HAYKING", "K_FUTZAN", "K_FUTKING", "K_SINZAN",
+          "K_SINKING", "K_TIKOKU", "K_TIKKING", "K_SOUTAI", "K_SOUKING", "K_KYUKING"})
+        v.push_back(std::string(f) + "=" + t[f].asString());
+    return v;
+}
+
+TEST_F(PayDataWindow, ACorrectedClockOutLeavesNoStaleOvertimePay) {
+    // Monthly wage, overtime 2,300 an hour, overtime rounded to quarter hours.
+    exec("UPDATE emp_tanka SET E_PAYKBN = '0', E_BASEPAY = 300000, E_FUTZPAY = 2300");
+    exec("UPDATE 区分 SET 残業丸め単位 = '15' WHERE 区分 = '01'");
+    for (const char* day : {"01", "02", "03", "04"}) {
+        punch("04", day, "09", "00", "0");
+        punch("04", day, "19", "02", "1");  // 62 minutes over: 60
+    }
+    punch("04", "05", "09", "00", "0");
+    punch("04", "05", "18", "22", "1");  // 22 minutes over: 15, 575 yen
+    TfrmMainRep* w = open();
+    w->btnKinmu->click();
+    w->btnTime->click();
+    kimu().last();
+    ASSERT_EQ(rtl::dateToStr(kimu()["K_DATE"].asDateTime()), "24/04/05");
+    EXPECT_EQ(kimu()["K_FUTKING"].asInteger(), 575);
+
+    // The clock-out was 18:00 in truth.
+    w->DBGrid1->clickEditButton(4);
+    DlgOutTime->MaskEdit2->setText(QStringLiteral("18:00:00"));
+    DlgOutTime->Button2->click();
+    EXPECT_EQ(kimu().state(), db::DatasetState::Edit);
+    EXPECT_EQ(kimu()["K_FUTZAN"].asString(), "0");
+    EXPECT_EQ(kimu()["K_FUTKING"].asInteger(), 0);
+    const std::vector<std::string> corrected = recomputedColumns(kimu());
+    w->DBNavigator1->btnClick(ui::NavButton::Post);
+
+    // "時間計算" finds nothing to change.
+    w->btnTime->click();
+    kimu().last();
+    EXPECT_EQ(recomputedColumns(kimu()), corrected);
+    w->btnKingCalc->click();
+    EXPECT_EQ(number("SELECT S_FUTZAN FROM sum_tran"), 240);
+    EXPECT_EQ(number("SELECT S_FUTKING FROM sum_tran"), 9200);  // 4 x 60 minutes at 2,300 (not 9,775)
+}
+
+TEST_F(PayDataWindow, ConfirmingAnUnchangedClockOutChangesNothing) {
+    // The evening shift 17:00 to 23:00 in quarter hours, overtime to 02:00,
+    // late night from 22:00; paid by the hour, 1,200, both premiums 1,500.
+    exec(
+        "INSERT INTO 区分 (区分, 就業開始時刻, 就業終了時刻, 残業開始時刻, 残業終了時刻, 深夜開始時刻, 深夜終了時刻, "
+        "就業丸め単位, 残業丸め単位) VALUES ('02', '17:00', '23:00', '23:00', '26:00', '22:00', '29:00', '15', '15')");
+    exec("UPDATE emp_tanka SET E_JOBKBN = '02', E_SINZ_YN = '1', E_SINZPAY = 1500");
+    punch("04", "01", "16", "55", "0");
+    punch("04", "01", "24", "40", "1");
+    TfrmMainRep* w = open();
+    w->btnKinmu->click();
+    w->btnTime->click();
+    kimu().first();
+    // 17:00 to 00:40 less 100 minutes overtime and 160 late night: Round(200 / 15) = 13 units.
+    EXPECT_EQ(kimu()["K_TANJI"].asInteger(), 13);
+    EXPECT_EQ(kimu()["K_BASKING"].asInteger(), 3900);  // 1,200 / 4 x 13
+    const std::vector<std::string> computed = recomputedColumns(kimu());
+
+    w->DBGrid1->clickEditButton(4);
+    EXPECT_EQ(DlgOutTime->MaskEdit1->text(), QStringLiteral("24/04/02"));
+    EXPECT_EQ(DlgOutTime->MaskEdit2->text(), QStringLiteral("00:40:00"));
+    DlgOutTime->Button2->click();
+    EXPECT_EQ(kimu().state(), db::DatasetState::Edit);
+    EXPECT_EQ(recomputedColumns(kimu()), computed);
+    w->btnTimeCalc->click();
+    EXPECT_EQ(recomputedColumns(kimu()), computed);
+    w->DBNavigator1->btnClick(ui::NavButton::Post);
+    w->btnKingCalc->click();
+    EXPECT_EQ(number("SELECT S_TANJI FROM sum_tran"), 13);
+    EXPECT_EQ(number("SELECT S_BASKING FROM sum_tran"), 3900);  // 13 units, not 24 (7,200)
+}
+
+TEST_F(PayDataWindow, ARowWithoutBothClockTimesIsRefusedAndNothingIsWritten) {
+    exec("UPDATE emp_tanka SET E_SOUT_YN = '1', E_SOUTAI = 1200");
+    punch("04", "01", "09", "00", "0");
+    exec("INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_INTIM, K_TANJI, K_SYUGYO) VALUES (1, ?, ?, 5, '01:15')",
+         {rtl::encodeDate(2024, 4, 1), rtl::encodeDateTime(2024, 4, 1, 9, 0, 0)});
+    exec("INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_OUTTIM, K_TANJI, K_SYUGYO) VALUES (1, ?, ?, 5, '01:15')",
+         {rtl::encodeDate(2024, 4, 2), rtl::encodeDateTime(2024, 4, 2, 18, 0, 0)});
+    TfrmMainRep* w = open();
+    ASSERT_EQ(kimu().recordCount(), 2);
+    const QStringList refused{QStringLiteral("出勤時刻と退勤時刻を入力して下さい。")};
+    for (bool lastRow : {false, true}) {
+        lastRow ? kimu().last() : kimu().first();
+        const std::vector<std::string> before = recomputedColumns(kimu());
+        dialogs.clear();
+        w->btnTimeCalc->click();
+        EXPECT_EQ(dialogs.texts(), refused);
+        EXPECT_EQ(kimu().state(), db::DatasetState::Browse);
+        EXPECT_EQ(recomputedColumns(kimu()), before);
+    }
+    // A clock-in typed into the dialog of the row without a clock-out is
+    // kept as typed; nothing is computed from it.
+    kimu().first();
+    const std::vector<std::string> before = recomputedColumns(kimu());
+    w->DBGrid1->clickEditButton(3);
+    DlgInTime->MaskEdit2->setText(QStringLiteral("08:30:00"));
+    dialogs.clear();
+    DlgInTime->Button2->click();
+    EXPECT_EQ(dialogs.texts(), refused);
+    EXPECT_FALSE(DlgInTime->isVisible());
+    EXPECT_EQ(rtl::dateTimeToStr(kimu()["K_INTIM"].asDateTime()), "24/04/01 08:30:00");
+    EXPECT_EQ(recomputedColumns(kimu()), before);
 }
 
 TEST_F(PayDataWindow, AStalePeriodIsRefusedWithAMessage) {

@@ -1,11 +1,11 @@
-// The recomputation of one attendance row after its clock times were
-// corrected: the times only (no amounts), measured in whole minutes.
+// The recomputation of the current attendance row after its clock times were
+// corrected (the clock-time dialogs, "時間再計算"): the same day computation as
+// the whole period's, so a corrected row holds what "時間計算" would write and
+// confirming an unchanged time changes nothing.
 #pragma once
 
-#include <string>
-
 #include "attendance/periodrecompute.h"
-#include "attendance/worktime.h"
+#include "attendance/store.h"
 
 namespace db {
 class Connection;
@@ -13,29 +13,14 @@ class Connection;
 
 namespace attendance {
 
-struct RowTimes {
-    std::string worked;           // K_SYUGYO
-    long long workedMinutes = 0;  // K_KINMU
-    long long units = 0;          // K_TANJI
-    // early start, overtime, late night, late arrival, early departure
-    long long minutes[5] = {0, 0, 0, 0, 0};
-};
+// Shown when the row lacks its clock-in or its clock-out.
+inline constexpr const char* kNoClockMessage = "出勤時刻と退勤時刻を入力して下さい。";
 
-// Whole minutes from `from` to `to`; 0 when `from` is later.
-long long wholeMinutes(rtl::TDateTime from, rtl::TDateTime to);
-
-// The times of the row: worked minutes are the overlap with the shift, less
-// the break's overlap when the employee takes it off; overtime and late night
-// are the overlaps with their windows. Category times of 24:00 and later lie
-// on the day after the work date.
-RowTimes computeRowTimes(const DayClock& day, const Employee& employee, const WorkCategory& category);
-
-// The employee E_NO = `employee` (the defaults of an unknown one) and the
-// category of that employee, read for one row.
-struct RowContext {
-    Employee employee;
-    WorkCategory category;
-};
-RowContext readRowContext(db::Connection& connection, long long employee);
+// What "時間計算" writes into a row of employee number `employee` (K_TANCOD)
+// with the clock times of `day`. Refuses a row without a clock-in or a
+// clock-out (kNoClockMessage), a row of nobody in service (the period run's
+// count message: such rows are not computed there either), and a category
+// that cannot be used. Writes nothing.
+RecomputedRow recomputeRow(db::Connection& connection, long long employee, const DayClock& day);
 
 }  // namespace attendance

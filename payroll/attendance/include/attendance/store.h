@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "attendance/worktime.h"
+#include "db/value.h"
 
 namespace db {
 class Connection;
@@ -69,6 +70,7 @@ long long countPeriodPunches(db::Connection& c, const PeriodDates& period);
 
 // A row the punch import writes.
 struct ImportedRow {
+    std::optional<long long> seqNo;  // K_SEQNO: the number of the employee's category
     long long employee = 0;
     rtl::TDateTime date = 0;
     std::string category;
@@ -92,6 +94,14 @@ struct RecomputedRow {
     long long amounts[5] = {0, 0, 0, 0, 0};
     long long holidayAmount = 0;  // K_KYUKING
 };
+// The columns of kimu_tran a recomputation writes, each with its value for
+// `row` (minutes as text), in one order: the period's update and the current
+// row's fields write the same.
+struct ColumnValue {
+    std::string column;
+    db::Value value;
+};
+std::vector<ColumnValue> recomputedValues(const RecomputedRow& row);
 void updateRows(db::Connection& c, const std::vector<RecomputedRow>& rows);
 
 // One pay record the month totals write (the columns they fill).

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "period/payperiod.h"
@@ -74,6 +75,11 @@ struct WorkCategory {
 WorkCategory readCategory(const std::string& code, const std::map<std::string, std::string>& row);
 // The category of a code that has no row: every time 00:00, every unit 1.
 WorkCategory missingCategory(const std::string& code);
+
+// The number a work category code stands for in the attendance rows and pay
+// records (K_SEQNO, S_SEQNO, shown as the department): the code as a whole
+// number ("01" is 1, "15" is 15); none for a code that is not one.
+std::optional<long long> categoryNumber(const std::string& code);
 
 // The employee's values the attendance jobs read (a row of emp_tanka).
 struct Employee {
