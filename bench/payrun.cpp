@@ -148,7 +148,12 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
     });
     // "一括計算" of the pay-record window over every record of the key.
     stage("batch calculation", [&](Stage&) {
-        const payrecord::BatchResult r = payrecord::calculateMonth(dm, report.key, today());
+        // The window passes the days of the period it holds; the weekly tax
+        // is worked per day of it.
+        const payrecord::BatchResult r =
+            spec.weekly ? payrecord::calculateMonth(
+                              dm, report.key, period::periodDayCount(spec.weekly->first, spec.weekly->second), today())
+                        : payrecord::calculateMonth(dm, report.key, today());
         if (!r.stoppedBy.empty()) throw attendance::Refusal(r.stoppedBy);
         return static_cast<long long>(r.rows);
     });

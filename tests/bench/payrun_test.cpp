@@ -380,6 +380,13 @@ TEST_F(BenchFolder, AWeeklyRunKeysTheRecordsOfEveryoneWhoWorkedByTheLastDay) {
         EXPECT_EQ(r[1].toString(), "5");
         EXPECT_TRUE(r[2].toString() == "1" || r[2].toString() == "2" || r[2].toString() == "3") << r[2].toString();
     }
+    // "一括計算" completed every record, the weekly staff's by the seven days
+    // of the week; those without health insurance are charged none.
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran WHERE S_TOTALT IS NULL").integer(), 0);
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran JOIN emp_tanka ON E_NO = S_TANCOD "
+                       "WHERE E_REST_NN = 1 AND E_HOKEN_YN = 0 AND (S_HOKEN <> 0 OR S_HOKENK <> 0)")
+                  .integer(),
+              0);
     c.close();
 }
 
