@@ -128,7 +128,7 @@ protected:
         auto parts = templateParts();
         for (auto& [part, text] : parts)
             if (part == name) text = content;
-        const std::string path = (dir_ / file).string();
+        std::string path = (dir_ / file).string();
         xlsxtest::writeZip(path, parts);
         return path;
     }

@@ -162,7 +162,7 @@ private:
         const std::size_t close = text_.find(terminator, pos(at) + 2);
         if (close == std::string_view::npos) unreadable();
         Node n;
-        n.end = static_cast<qsizetype>(close + terminator.size());
+        n.end = static_cast<qsizetype>(close) + static_cast<qsizetype>(terminator.size());
         return n;
     }
 
