@@ -308,7 +308,7 @@ struct Workbook::Impl {
     void indexRelationships();
     void indexContentTypes();
 
-    int sheetId(const std::string& name) const {
+    int idOf(const std::string& name) const {
         const auto it = idByName.find(name);
         if (it == idByName.end()) fail("シート '" + name + "' がありません");
         return it->second;
@@ -546,8 +546,8 @@ void Workbook::copySheet(const std::string& source, const std::string& after, co
     Impl& d = *d_;
     if (!validSheetName(newName)) fail("シート名 '" + newName + "' は使えません");
     if (hasSheet(newName)) fail("シート '" + newName + "' は既にあります");
-    const int sourceId = d.sheetId(source);
-    const int afterId = d.sheetId(after);
+    const int sourceId = d.idOf(source);
+    const int afterId = d.idOf(after);
     const std::string sourcePart = d.sheetPart(sourceId);
     if (d.openPart == sourcePart) d.flush();  // the copy takes the cells written so far
     const Impl::CopySource& from = d.copySource(sourcePart);
@@ -620,7 +620,7 @@ void Workbook::copySheet(const std::string& source, const std::string& after, co
 
 void Workbook::activate(const std::string& name) {
     Impl& d = *d_;
-    const int id = d.sheetId(name);
+    const int id = d.idOf(name);
     // Every sheet's part must be there to carry its tab.
     for (int other : d.order) d.sheetPart(other);
     const int index = d.position(id);
@@ -656,7 +656,7 @@ std::string Workbook::activeSheet() const {
 
 void Workbook::Impl::setCell(const std::string& sheetName, const std::string& address, detail::CellValue value) {
     const CellRef ref = parseCell(address);
-    const std::string& part = sheetPart(sheetId(sheetName));
+    const std::string& part = sheetPart(idOf(sheetName));
     if (part != openPart) {
         flush();
         if (!detail::hasCellArea(*worksheet(part).layout)) fail("シート '" + sheetName + "' にセルの領域がありません");
