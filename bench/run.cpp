@@ -1,12 +1,14 @@
 // tallyra-bench run: the benchmark. Generates a company into a temporary
-// folder, runs the month's pay on it, then runs the punch import once more
-// one statement at a time on a copy of the same database, and prints the
-// times, their ratio and the peak memory.
+// folder, runs the month's pay on it, prints the pay slips and writes the
+// wage ledger workbook, then runs the punch import once more one statement
+// at a time on a copy of the same database, and prints the times, their
+// ratio and the peak memory.
 #include <sys/resource.h>
 
 #include <QGuiApplication>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +16,7 @@
 #include "options.h"
 #include "report/paint.h"
 #include "reports/forms.h"
+#include "reports/ledger.h"
 #include "rtl/datetime.h"
 #include "subcommands.h"
 #include "workload.h"
@@ -66,6 +69,27 @@ Stage paySlipsToPdf(const PayRunSpec& p, const std::filesystem::path& database, 
             {}};
 }
 
+// The wage ledger of the pay year so far (January to the pay month, as the
+// ledger window starts) for every employee, into a workbook, as the
+// window's 印刷 writes it.
+Stage ledgerToWorkbook(const PayRunSpec& p, const std::filesystem::path& database, const std::filesystem::path& folder,
+                       std::uintmax_t& bytes) {
+    reports::LedgerRequest request;
+    const int year = std::stoi(p.year);
+    request.range = {{year, 1}, {year, std::stoi(p.month)}};
+    const auto start = std::chrono::steady_clock::now();
+    db::Connection connection("Data Source=" + database.string() + ";Mode=Read");
+    connection.open();
+    const std::string templatePath = reports::ensureLedgerTemplate(folder.string());
+    const std::filesystem::path output = folder / reports::ledgerFileName(p.year + p.month);
+    const reports::LedgerResult result = reports::writeLedger(connection, request, templatePath, output.string());
+    connection.close();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result.sheets == 0) throw Failure(std::string("wage ledger: ") + reports::NoRecordsMessage);
+    bytes = std::filesystem::file_size(output);
+    return {"wage ledger to xlsx", seconds, result.sheets, result.notices};
+}
+
 }  // namespace
 
 int run(const Args& args) {
@@ -105,6 +129,13 @@ int run(const Args& args) {
         std::size_t pages = 0;
         const Stage slips = paySlipsToPdf(p, report.database, tmp.path / "slips.pdf", pages);
         std::printf("%s, %zu pages\n", describe(slips).c_str(), pages);
+        std::fflush(stdout);
+
+        std::uintmax_t ledgerBytes = 0;
+        const Stage ledger = ledgerToWorkbook(p, report.database, tmp.path, ledgerBytes);
+        std::printf("%s, %lld sheets, %.1f MB\n", describe(ledger).c_str(), ledger.rows,
+                    static_cast<double>(ledgerBytes) / 1e6);
+        for (const std::string& notice : ledger.messages) std::fprintf(stderr, "warning: %s\n", notice.c_str());
         std::fflush(stdout);
 
         // The same punches into a copy of the database, statement by statement.

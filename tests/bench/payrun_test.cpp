@@ -3,12 +3,14 @@
 // no working database.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -503,6 +505,25 @@ TEST_F(BenchFolder, MonthOutsideOneToTwelveIsRefused) {
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.err.find("--month"), std::string::npos) << o.err;
     EXPECT_FALSE(fs::exists(work));
+}
+
+// ---- the benchmark -------------------------------------------------------------------
+
+// run writes the wage ledger of its company beside the pay slips; its last two
+// lines stay the pay run's total and the import's speed-up.
+TEST_F(BenchFolder, RunWritesTheWageLedgerAndEndsWithTheTotalAndTheSpeedUp) {
+    const Outcome o = bench("run --employees 5", scratch);
+    ASSERT_EQ(o.code, 0) << o.err;
+    std::vector<std::string> lines;
+    std::istringstream in(o.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const auto ledger = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.rfind("wage ledger to xlsx:", 0) == 0; });
+    ASSERT_NE(ledger, lines.end()) << o.out;
+    EXPECT_NE(ledger->find(", 5 sheets"), std::string::npos) << *ledger;
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("payrun total: ", 0), 0u) << o.out;
+    EXPECT_EQ(lines.back().rfind("import speed-up: ", 0), 0u) << o.out;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // saved file with the independent reader.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,6 +123,15 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string out(const char* name = "out.xlsx") const { return (dir_ / name).string(); }
+    // The template with the part `name` holding `content` instead, saved as `file`.
+    std::string variant(const std::string& file, const std::string& name, const std::string& content) const {
+        auto parts = templateParts();
+        for (auto& [part, text] : parts)
+            if (part == name) text = content;
+        std::string path = (dir_ / file).string();
+        xlsxtest::writeZip(path, parts);
+        return path;
+    }
 
     fs::path dir_;
     std::string templatePath_;
@@ -286,6 +297,190 @@ TEST_F(WorkbookTest, OpeningSomethingElseFails) {
     const std::string zip = (dir_ / "other.zip").string();
     xlsxtest::writeZip(zip, {{"readme.txt", "hello"}});
     EXPECT_THROW(sheet::Workbook::open(zip), rtl::AutomationError);
+}
+
+// The ledger's way at a larger count: every copy goes right after Sheet1, is
+// activated and filled. Each must keep a part, a relationship id, a sheet id
+// and print names of its own, and its own cells.
+TEST_F(WorkbookTest, ManyCopiesKeepTheirOwnPartsIdsNamesAndCells) {
+    constexpr int kCopies = 40;
+    sheet::Workbook book = sheet::Workbook::open(templatePath_);
+    for (int k = 2; k <= kCopies + 1; ++k) {
+        const std::string name = "Sheet1 (" + std::to_string(k) + ")";
+        book.copySheet("Sheet1", "Sheet1", name);
+        book.activate(name);
+        book.setNumber(name, "A4", k);
+        book.setText(name, "Q5", "社員" + std::to_string(k));
+        book.setNumber(name, "C20", k * 10);  // a row the template has not
+    }
+    book.saveAs(out());
+
+    xlsxtest::Book back(out());
+    std::vector<std::string> expectedNames{"Sheet1"};
+    for (int k = kCopies + 1; k >= 2; --k) expectedNames.push_back("Sheet1 (" + std::to_string(k) + ")");
+    expectedNames.push_back("Notes");
+    ASSERT_EQ(back.sheetNames(), expectedNames);
+
+    std::set<std::string> parts, sheetIds;
+    const QDomNodeList entries = back.doc("xl/workbook.xml").elementsByTagName("sheet");
+    for (int i = 0; i < entries.count(); ++i)
+        sheetIds.insert(entries.at(i).toElement().attribute("sheetId").toStdString());
+    EXPECT_EQ(sheetIds.size(), expectedNames.size());
+    // Relationship ids are unique (the map would fold a repeated one) and each
+    // sheet's id leads to a part of its own.
+    EXPECT_EQ(
+        back.workbookRelationships().size(),
+        static_cast<std::size_t>(back.doc("xl/_rels/workbook.xml.rels").elementsByTagName("Relationship").count()));
+    const auto names = back.definedNames();
+    for (std::size_t i = 0; i < expectedNames.size(); ++i) {
+        const std::string& name = expectedNames[i];
+        const std::string part = back.sheetPart(name);
+        EXPECT_TRUE(back.hasEntry(part)) << name;
+        EXPECT_TRUE(parts.insert(part).second) << name << " shares " << part;
+        EXPECT_EQ(back.contentType("/" + part), kWorksheetCt) << name;
+        if (name == "Sheet1" || name == "Notes") continue;
+        const int k = std::stoi(name.substr(8));
+        EXPECT_EQ(back.cell(name, "A4").value, std::to_string(k)) << name;
+        EXPECT_EQ(back.cell(name, "A4").style, 1) << name;
+        EXPECT_EQ(back.cell(name, "Q5").value, "社員" + std::to_string(k)) << name;
+        EXPECT_EQ(back.cell(name, "C20").value, std::to_string(k * 10)) << name;
+        EXPECT_EQ(back.cell(name, "C20").style, 4) << name;  // column C's
+        EXPECT_TRUE(back.cell(name, "D4").hasFormula) << name;
+        EXPECT_EQ(names.at({"_xlnm.Print_Area", static_cast<int>(i)}), "'" + name + "'!$A$1:$BL$44");
+    }
+    EXPECT_EQ(names.at({"_xlnm.Print_Area", kCopies + 1}), "Notes!$A$1:$C$3");
+    // The last copy activated is the one selected tab, and the active one.
+    EXPECT_EQ(back.selectedTabs(), std::vector<std::string>{"Sheet1 (" + std::to_string(kCopies + 1) + ")"});
+    EXPECT_EQ(back.activeTab(), 1);
+    EXPECT_EQ(back.cell("Sheet1", "A4").value, "7");
+}
+
+// Writing goes back and forth between sheets; a sheet copied after it was
+// written carries what it held then, and not what it is given afterwards.
+TEST_F(WorkbookTest, SheetsWrittenAgainAndCopiedAfterWritingKeepEveryCell) {
+    sheet::Workbook book = sheet::Workbook::open(templatePath_);
+    book.copySheet("Sheet1", "Sheet1", "A");
+    book.copySheet("Sheet1", "A", "B");
+    book.setNumber("A", "A4", 1);
+    book.setText("B", "Q5", "b");
+    book.setText("A", "Q5", " a ");
+    book.setNumber("A", "C20", 5);
+    book.copySheet("A", "B", "A copy");
+    book.setNumber("A", "A4", 2);
+    book.setNumber("Notes", "B2", 7);  // a sheet whose cell area is empty
+    book.setText("A copy", "E2", "copy");
+    book.saveAs(out());
+
+    xlsxtest::Book back(out());
+    EXPECT_EQ(back.sheetNames(), (std::vector<std::string>{"Sheet1", "A", "B", "A copy", "Notes"}));
+    struct Expect {
+        const char* sheet;
+        const char* address;
+        const char* value;
+    };
+    for (const Expect& e :
+         {Expect{"A", "A4", "2"}, Expect{"A", "Q5", " a "}, Expect{"A", "C20", "5"}, Expect{"B", "Q5", "b"},
+          Expect{"B", "A4", "7"}, Expect{"B", "C20", ""}, Expect{"A copy", "A4", "1"}, Expect{"A copy", "Q5", " a "},
+          Expect{"A copy", "C20", "5"}, Expect{"A copy", "E2", "copy"}, Expect{"Notes", "B2", "7"},
+          Expect{"Sheet1", "A4", "7"}, Expect{"Sheet1", "Q5", ""}}) {
+        EXPECT_EQ(back.cell(e.sheet, e.address).value, e.value) << e.sheet << "!" << e.address;
+    }
+    const auto range = [&](const char* sheet) {
+        return back.doc(back.sheetPart(sheet)).elementsByTagName("dimension").at(0).toElement().attribute("ref");
+    };
+    EXPECT_EQ(range("A"), "A1:Q20");
+    EXPECT_EQ(range("B"), "A1:Q9");
+    EXPECT_EQ(range("A copy"), "A1:Q20");
+}
+
+// Worksheet XML as other programs may write it: a namespace prefix, single
+// quotes, a comment and a processing instruction, a CDATA section, cells
+// without addresses, no sheet views. New elements take the sheet's prefix,
+// everything else stays.
+TEST_F(WorkbookTest, SheetXmlWrittenAnotherWayIsEditedInItsOwnTerms) {
+    const std::string notes =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><!-- by hand -->"
+        "<x:sheetPr/><x:dimension ref='A2:B5'/>"
+        "<x:sheetData>\n"
+        "<x:row r='2' spans='1:2'><x:c r='B2' s='3'><x:is><x:t><![CDATA[a < b]]></x:t></x:is></x:c><?keep "
+        "it?></x:row>\n"
+        "<x:row r=\"5\"><x:c><x:v>1</x:v></x:c><x:c><x:v>2</x:v></x:c></x:row>\n"
+        "</x:sheetData></x:worksheet>";
+    sheet::Workbook book = sheet::Workbook::open(variant("prefixed.xlsx", "xl/worksheets/sheet2.xml", notes));
+    book.setNumber("Notes", "B5", 20);  // the second cell of row 5, which has no address
+    book.setText("Notes", "A3", "x & y");
+    book.setNumber("Notes", "C2", 3);
+    book.activate("Notes");
+    book.saveAs(out());
+
+    xlsxtest::Book back(out());
+    const QDomDocument ws = back.doc(back.sheetPart("Notes"));
+    std::map<std::string, std::pair<std::string, std::string>> cells;  // address -> (style, text)
+    const QDomNodeList cs = ws.elementsByTagName("x:c");
+    for (int i = 0; i < cs.count(); ++i) {
+        const QDomElement c = cs.at(i).toElement();
+        cells[c.attribute("r", "?" + QString::number(i)).toStdString()] = {c.attribute("s").toStdString(),
+                                                                           c.text().toStdString()};
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"B2", {"3", "a < b"}}, {"C2", {"", "3"}}, {"A3", {"", "x & y"}}, {"?3", {"", "1"}}, {"B5", {"", "20"}}};
+    EXPECT_EQ(cells, expected);
+    QStringList order;
+    for (QDomElement e = ws.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        order << e.tagName();
+    EXPECT_EQ(order, (QStringList{"x:sheetPr", "x:dimension", "x:sheetViews", "x:sheetData"}));
+    EXPECT_EQ(ws.elementsByTagName("x:sheetView").at(0).toElement().attribute("tabSelected"), "1");
+    QStringList rows;
+    const QDomNodeList rs = ws.elementsByTagName("x:row");
+    for (int i = 0; i < rs.count(); ++i) rows << rs.at(i).toElement().attribute("r");
+    EXPECT_EQ(rows, (QStringList{"2", "3", "5"}));
+    EXPECT_FALSE(rs.at(0).toElement().hasAttribute("spans"));
+    EXPECT_EQ(ws.elementsByTagName("x:dimension").at(0).toElement().attribute("ref"), "A2:C5");
+    const QString text = QString::fromUtf8(ws.toByteArray(-1));
+    EXPECT_TRUE(text.contains("<!-- by hand -->"));
+    EXPECT_TRUE(text.contains("<?keep it?>"));
+    // The sheet that was selected before no longer is.
+    EXPECT_EQ(back.selectedTabs(), std::vector<std::string>{});
+    EXPECT_EQ(back.activeTab(), 1);
+}
+
+// A sheet whose XML cannot be read, or whose cells cannot be placed, is
+// refused when it is written or copied; the rest of the workbook still saves.
+TEST_F(WorkbookTest, UnreadableSheetsAreRefusedWhenWrittenOrCopied) {
+    const std::string ws = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const struct {
+        const char* name;
+        std::string xml;
+        const char* refused;  // the cell whose writing is refused
+        const char* written;  // one that can still be written ("" for none)
+        bool copied;          // the sheet can still be copied
+    } cases[] = {
+        {"NotWellFormed", ws + "<sheetData><row r=\"1\"></sheetData></worksheet>", "A1", "", false},
+        {"NoCellArea", ws + "<sheetViews/></worksheet>", "A1", "", true},
+        {"UnreadableAddressBeforeTheCell", ws + "<sheetData><row r=\"1\"><c r=\"1A\"/></row></sheetData></worksheet>",
+         "B1", "A2", true},
+    };
+    for (const auto& c : cases) {
+        sheet::Workbook book =
+            sheet::Workbook::open(variant(std::string(c.name) + ".xlsx", "xl/worksheets/sheet2.xml", c.xml));
+        EXPECT_THROW(book.setNumber("Notes", c.refused, 1), rtl::AutomationError) << c.name;
+        if (*c.written) {
+            EXPECT_NO_THROW(book.setNumber("Notes", c.written, 2)) << c.name;
+        }
+        if (c.copied) {
+            EXPECT_NO_THROW(book.copySheet("Notes", "Notes", "Notes (2)")) << c.name;
+        } else {
+            EXPECT_THROW(book.copySheet("Notes", "Notes", "Notes (2)"), rtl::AutomationError) << c.name;
+        }
+        book.setNumber("Sheet1", "A4", 3);
+        book.saveAs(out(c.name));
+        xlsxtest::Book back(out(c.name));
+        EXPECT_EQ(back.cell("Sheet1", "A4").value, "3") << c.name;
+        if (*c.written) {
+            EXPECT_EQ(back.cell("Notes", c.written).value, "2") << c.name;
+        }
+    }
 }
 
 }  // namespace

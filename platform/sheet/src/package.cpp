@@ -8,6 +8,10 @@
 
 namespace sheet::detail {
 
+namespace {
+constexpr zip_uint32_t kDeflateLevel = 6;
+}  // namespace
+
 std::vector<Part> readPackage(const std::string& path) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
@@ -52,10 +56,15 @@ void writePackage(const std::string& path, const std::vector<Part>& parts) {
         zip_source_t* source =
             zip_source_buffer(archive, part.data.constData(), static_cast<zip_uint64_t>(part.data.size()), 0);
         if (!source) fail();
-        if (zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             fail();
         }
+        // libzip deflates at level 9 unless told; on the repetitive XML of
+        // many copied sheets that costs five times level 6 and saves nothing.
+        if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
+            fail();
     }
     if (zip_close(archive) != 0) fail();
 }

@@ -2,21 +2,26 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "package.h"
 #include "rtl/errors.h"
 #include "sheet/cellref.h"
+#include "worksheetxml.h"
 
 namespace sheet {
 namespace {
@@ -194,16 +199,86 @@ int intAttribute(const QDomElement& e, const QString& name, int fallback) {
 
 }  // namespace
 
+// Where a sheet position of the workbook part points (a defined name's
+// localSheetId, the active and the first visible tab). It follows its sheet
+// as copies go in before it and is written out on saving.
+struct SheetRef {
+    enum Kind { None, Sheet, Beyond } kind = None;  // Beyond: a position past the last sheet
+    int value = 0;                                  // the sheet's id, or how far past the last
+};
+
 struct Workbook::Impl {
     std::string sourcePath;
     std::vector<Part> parts;
-    std::map<std::string, QDomDocument> docs;  // parts parsed for editing
+    std::unordered_map<std::string, std::size_t> partIndex;  // name -> position in `parts`
+    std::map<std::string, QDomDocument> docs;  // the package's own parts parsed for editing; never a worksheet
     std::string workbookPart;
 
+    // The sheets by id in the order they came (an id is never reused),
+    // `order` their ids in workbook order.
+    struct Sheet {
+        std::string name;
+        QDomElement element;  // its entry in the workbook part
+        std::string part;     // found when first needed
+        bool ready = false;   // `part` found and its XML checked
+    };
+    std::vector<Sheet> sheets;
+    std::vector<int> order;
+    std::unordered_map<std::string, int> idByName;
+    QSet<QString> foldedNames;  // sheet names compare without case
+    QDomElement sheetList;
+    int maxSheetId = 0;
+
+    std::vector<std::pair<QDomElement, SheetRef>> localNames;  // defined names of one sheet
+    QDomElement definedNames;
+    QDomElement bookView;  // bookViews/workbookView, when there is one
+    SheetRef activeTab, firstSheet;
+    bool selectionPending = false;  // activate() was called: tabs are marked on saving
+
+    // The workbook's relationships by id; a new id is the largest number + 1.
+    bool relsIndexed = false;
+    QHash<QString, QDomElement> relById;
+    long long maxRelNumber = 0;
+    // Content type overrides by part name ("/xl/worksheets/sheet1.xml").
+    bool typesIndexed = false;
+    QHash<QString, QString> overrideTypes;
+    // Per folder, the number below which every sheet<n>.xml is taken.
+    std::map<std::string, int> freeSheetNumber;
+
+    // Worksheet XML: its layout (dropped once the bytes change) and whether
+    // its tabs are known to carry no selection.
+    struct SheetXml {
+        detail::LayoutPtr layout;
+        bool clearTabs = false;
+    };
+    std::unordered_map<std::string, SheetXml> sheetXml;
+    // What a copy of a sheet starts from: its XML with no tab selected.
+    struct CopySource {
+        QByteArray xml;
+        detail::LayoutPtr layout;
+        bool clearTabs = false;
+    };
+    std::unordered_map<std::string, CopySource> copySources;
+
+    // The one sheet being written: its cells wait here until another sheet
+    // is written, copied from or the workbook saved, then go into its XML
+    // in one pass.
+    std::string openPart;
+    detail::CellWrites pending;
+
     Part* findPart(const std::string& name) {
-        for (Part& p : parts)
-            if (p.name == name) return &p;
-        return nullptr;
+        const auto it = partIndex.find(name);
+        return it == partIndex.end() ? nullptr : &parts[it->second];
+    }
+
+    void addPart(const std::string& name, const QByteArray& data) {
+        partIndex[name] = parts.size();
+        parts.push_back({name, data});
+    }
+
+    void reindexParts() {
+        partIndex.clear();
+        for (std::size_t i = 0; i < parts.size(); ++i) partIndex[parts[i].name] = i;
     }
 
     QDomDocument& doc(const std::string& name) {
@@ -221,42 +296,190 @@ struct Workbook::Impl {
 
     QDomElement root(const std::string& name) { return doc(name).documentElement(); }
 
+    // A part as it is to be saved.
+    QByteArray bytesOf(const Part& p) const {
+        const auto it = docs.find(p.name);
+        return it != docs.end() ? it->second.toByteArray(-1) : p.data;
+    }
+
     std::string workbookRelsPart() const { return relsPartOf(workbookPart); }
 
-    QDomElement sheetsElement() {
-        QDomElement sheets = child(root(workbookPart), QStringLiteral("sheets"));
-        if (sheets.isNull()) fail("ブックにシートの一覧がありません");
-        return sheets;
+    void indexSheets();
+    void indexRelationships();
+    void indexContentTypes();
+
+    int idOf(const std::string& name) const {
+        const auto it = idByName.find(name);
+        if (it == idByName.end()) fail("シート '" + name + "' がありません");
+        return it->second;
     }
 
-    std::vector<QDomElement> sheetElements() { return children(sheetsElement(), QStringLiteral("sheet")); }
+    int position(int id) const { return static_cast<int>(std::find(order.begin(), order.end(), id) - order.begin()); }
 
-    int sheetIndex(const std::string& name) {
-        const auto sheets = sheetElements();
-        for (std::size_t i = 0; i < sheets.size(); ++i)
-            if (sheets[i].attribute(QStringLiteral("name")) == q(name)) return static_cast<int>(i);
-        fail("シート '" + name + "' がありません");
+    int resolve(const SheetRef& ref) const {
+        return ref.kind == SheetRef::Sheet ? position(ref.value) : static_cast<int>(order.size()) + ref.value;
     }
 
-    QDomElement relationship(const std::string& relsPart, const QString& id) {
-        for (const QDomElement& r : children(root(relsPart), QStringLiteral("Relationship")))
-            if (r.attribute(QStringLiteral("Id")) == id) return r;
-        return {};
+    SheetRef refAt(int index) const {
+        if (index < 0) return {};
+        if (index < static_cast<int>(order.size())) return {SheetRef::Sheet, order[static_cast<std::size_t>(index)]};
+        return {SheetRef::Beyond, index - static_cast<int>(order.size())};
     }
 
-    std::string sheetPart(const std::string& name) {
-        const QDomElement sheet = sheetElements()[static_cast<std::size_t>(sheetIndex(name))];
-        const QDomElement rel = relationship(workbookRelsPart(), sheet.attribute(relIdAttribute(sheet)));
-        if (rel.isNull()) fail("シート '" + name + "' の部品が見つかりません");
-        return resolveTarget(workbookPart, s(rel.attribute(QStringLiteral("Target"))));
-    }
-
-    QDomElement worksheet(const std::string& name) { return root(sheetPart(name)); }
-
+    const std::string& sheetPart(int id);
+    SheetXml& worksheet(const std::string& part);
+    const CopySource& copySource(const std::string& part);
+    void replaceXml(const std::string& part, QByteArray xml, detail::LayoutPtr layout, bool clearTabs);
+    void flush();
+    void markTabs();
+    void writePositions();
     void dropCalcChain();
-    void setCell(const std::string& sheetName, const std::string& address,
-                 const std::function<void(QDomDocument&, QDomElement&)>& fill);
+    void setCell(const std::string& sheetName, const std::string& address, detail::CellValue value);
 };
+
+void Workbook::Impl::indexSheets() {
+    sheetList = child(root(workbookPart), QStringLiteral("sheets"));
+    if (sheetList.isNull()) fail("ブックにシートの一覧がありません");
+    for (const QDomElement& e : children(sheetList, QStringLiteral("sheet"))) {
+        const int id = static_cast<int>(sheets.size());
+        Sheet sheet;
+        sheet.name = s(e.attribute(QStringLiteral("name")));
+        sheet.element = e;
+        idByName.emplace(sheet.name, id);
+        foldedNames.insert(q(sheet.name).toCaseFolded());
+        maxSheetId = std::max(maxSheetId, intAttribute(e, QStringLiteral("sheetId"), 0));
+        sheets.push_back(std::move(sheet));
+        order.push_back(id);
+    }
+    const QDomElement bookRoot = root(workbookPart);
+    definedNames = child(bookRoot, QStringLiteral("definedNames"));
+    if (!definedNames.isNull()) {
+        for (const QDomElement& n : children(definedNames, QStringLiteral("definedName"))) {
+            const SheetRef ref = refAt(intAttribute(n, QStringLiteral("localSheetId"), -1));
+            if (ref.kind != SheetRef::None) localNames.emplace_back(n, ref);
+        }
+    }
+    bookView = child(child(bookRoot, QStringLiteral("bookViews")), QStringLiteral("workbookView"));
+    if (!bookView.isNull()) {
+        activeTab = refAt(intAttribute(bookView, QStringLiteral("activeTab"), -1));
+        firstSheet = refAt(intAttribute(bookView, QStringLiteral("firstSheet"), -1));
+    }
+}
+
+void Workbook::Impl::indexRelationships() {
+    if (relsIndexed) return;
+    for (const QDomElement& r : children(root(workbookRelsPart()), QStringLiteral("Relationship"))) {
+        const QString id = r.attribute(QStringLiteral("Id"));
+        if (!relById.contains(id)) relById.insert(id, r);
+        if (id.startsWith(QLatin1String("rId"))) {
+            bool ok = false;
+            const long long n = id.mid(3).toLongLong(&ok);
+            if (ok) maxRelNumber = std::max(maxRelNumber, n);
+        }
+    }
+    relsIndexed = true;
+}
+
+void Workbook::Impl::indexContentTypes() {
+    if (typesIndexed) return;
+    for (const QDomElement& o : children(root(kContentTypesPart), QStringLiteral("Override"))) {
+        const QString partName = o.attribute(QStringLiteral("PartName"));
+        if (!overrideTypes.contains(partName))
+            overrideTypes.insert(partName, o.attribute(QStringLiteral("ContentType")));
+    }
+    typesIndexed = true;
+}
+
+// The sheet's part, its XML checked once.
+const std::string& Workbook::Impl::sheetPart(int id) {
+    Sheet& sheet = sheets[static_cast<std::size_t>(id)];
+    if (sheet.ready) return sheet.part;
+    if (sheet.part.empty()) {
+        indexRelationships();
+        const QString relId = sheet.element.attribute(relIdAttribute(sheet.element));
+        const auto rel = relById.constFind(relId);
+        if (rel == relById.constEnd()) fail("シート '" + sheet.name + "' の部品が見つかりません");
+        sheet.part = resolveTarget(workbookPart, s(rel->attribute(QStringLiteral("Target"))));
+    }
+    worksheet(sheet.part);
+    sheet.ready = true;
+    return sheet.part;
+}
+
+// A worksheet part's state, its XML checked and laid out when first needed.
+Workbook::Impl::SheetXml& Workbook::Impl::worksheet(const std::string& part) {
+    SheetXml& x = sheetXml[part];
+    if (x.layout) return x;
+    const Part* p = findPart(part);
+    if (!p) fail("ブックの部品 '" + part + "' がありません");
+    QXmlStreamReader reader(p->data);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) reader.readNext();
+    if (reader.hasError()) fail("ブックの部品 '" + part + "' を読めません: " + s(reader.errorString()));
+    try {
+        x.layout = detail::scanWorksheet(p->data);
+    } catch (const rtl::AutomationError& e) {
+        fail("ブックの部品 '" + part + "' を読めません: " + e.what());
+    }
+    x.clearTabs = detail::tabIsClear(*x.layout);
+    return x;
+}
+
+const Workbook::Impl::CopySource& Workbook::Impl::copySource(const std::string& part) {
+    const auto it = copySources.find(part);
+    if (it != copySources.end()) return it->second;
+    const SheetXml& x = worksheet(part);
+    CopySource source;
+    source.xml = detail::withoutSelectedTabs(findPart(part)->data, *x.layout);
+    source.layout =
+        source.xml.constData() == findPart(part)->data.constData() ? x.layout : detail::scanWorksheet(source.xml);
+    source.clearTabs = detail::tabIsClear(*source.layout);
+    return copySources.emplace(part, std::move(source)).first->second;
+}
+
+void Workbook::Impl::replaceXml(const std::string& part, QByteArray xml, detail::LayoutPtr layout, bool clearTabs) {
+    findPart(part)->data = std::move(xml);
+    sheetXml[part] = {std::move(layout), clearTabs};
+    copySources.erase(part);
+}
+
+// The open sheet's waiting cells go into its XML; its layout is dropped
+// (copies sharing it keep theirs) and found again if it is written later.
+void Workbook::Impl::flush() {
+    if (openPart.empty()) return;
+    const std::string part = std::exchange(openPart, std::string());
+    const detail::CellWrites writes = std::exchange(pending, {});
+    if (writes.empty()) return;
+    const SheetXml& x = worksheet(part);
+    replaceXml(part, detail::writeCells(findPart(part)->data, *x.layout, writes), nullptr, x.clearTabs);
+}
+
+// The active sheet's tab is the one selected tab, as activate() asked.
+void Workbook::Impl::markTabs() {
+    if (!selectionPending) return;
+    selectionPending = false;
+    for (int id : order) {
+        const std::string part = sheetPart(id);
+        const bool selected = activeTab.kind == SheetRef::Sheet && id == activeTab.value;
+        if (!selected && sheetXml[part].clearTabs) continue;
+        const SheetXml& x = worksheet(part);
+        replaceXml(part, detail::withTabSelected(findPart(part)->data, *x.layout, selected), nullptr, !selected);
+    }
+}
+
+// Sheet positions of the workbook part, as the sheets stand now.
+void Workbook::Impl::writePositions() {
+    std::vector<int> positions(sheets.size());
+    for (std::size_t i = 0; i < order.size(); ++i) positions[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    const auto at = [&](const SheetRef& ref) {
+        return ref.kind == SheetRef::Sheet ? positions[static_cast<std::size_t>(ref.value)]
+                                           : static_cast<int>(order.size()) + ref.value;
+    };
+    for (auto& [name, ref] : localNames) name.setAttribute(QStringLiteral("localSheetId"), at(ref));
+    if (bookView.isNull()) return;
+    if (activeTab.kind != SheetRef::None) bookView.setAttribute(QStringLiteral("activeTab"), at(activeTab));
+    if (firstSheet.kind != SheetRef::None) bookView.setAttribute(QStringLiteral("firstSheet"), at(firstSheet));
+}
 
 // The calculation chain lists formula cells; once cells are rewritten it may
 // name cells that hold no formula any more, which spreadsheet programs treat
@@ -270,6 +493,7 @@ void Workbook::Impl::dropCalcChain() {
         const std::string target = resolveTarget(workbookPart, s(r.attribute(QStringLiteral("Target"))));
         rels.removeChild(r);
         std::erase_if(parts, [&](const Part& p) { return p.name == target; });
+        reindexParts();
         docs.erase(target);
         QDomElement types = root(kContentTypesPart);
         for (const QDomElement& o : children(types, QStringLiteral("Override")))
@@ -288,6 +512,7 @@ Workbook Workbook::open(const std::string& templatePath) {
     const fs::path canonical = fs::weakly_canonical(templatePath, ec);
     impl->sourcePath = ec ? templatePath : canonical.string();
     impl->parts = detail::readPackage(templatePath);
+    impl->reindexParts();
     if (!impl->findPart(kContentTypesPart) || !impl->findPart("_rels/.rels"))
         fail("'" + templatePath + "' はブックではありません");
     for (const QDomElement& r : children(impl->root("_rels/.rels"), QStringLiteral("Relationship")))
@@ -295,22 +520,19 @@ Workbook Workbook::open(const std::string& templatePath) {
             impl->workbookPart = resolveTarget("", s(r.attribute(QStringLiteral("Target"))));
     if (impl->workbookPart.empty() || !impl->findPart(impl->workbookPart))
         fail("'" + templatePath + "' はブックではありません");
-    impl->sheetElements();  // checks the sheet list is there
+    impl->indexSheets();
     impl->dropCalcChain();
     return Workbook(std::move(impl));
 }
 
 std::vector<std::string> Workbook::sheetNames() const {
     std::vector<std::string> names;
-    for (const QDomElement& e : d_->sheetElements()) names.push_back(s(e.attribute(QStringLiteral("name"))));
+    names.reserve(d_->order.size());
+    for (int id : d_->order) names.push_back(d_->sheets[static_cast<std::size_t>(id)].name);
     return names;
 }
 
-bool Workbook::hasSheet(const std::string& name) const {
-    for (const std::string& n : sheetNames())
-        if (QString::compare(q(n), q(name), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
+bool Workbook::hasSheet(const std::string& name) const { return d_->foldedNames.contains(q(name).toCaseFolded()); }
 
 bool validSheetName(const std::string& name) {
     const QString n = q(name);
@@ -324,42 +546,30 @@ void Workbook::copySheet(const std::string& source, const std::string& after, co
     Impl& d = *d_;
     if (!validSheetName(newName)) fail("シート名 '" + newName + "' は使えません");
     if (hasSheet(newName)) fail("シート '" + newName + "' は既にあります");
-    const int sourceIndex = d.sheetIndex(source);
-    const int afterIndex = d.sheetIndex(after);
-    const std::string sourcePart = d.sheetPart(source);
-    QDomElement sourceSheet = d.sheetElements()[static_cast<std::size_t>(sourceIndex)];
+    const int sourceId = d.idOf(source);
+    const int afterId = d.idOf(after);
+    const std::string sourcePart = d.sheetPart(sourceId);
+    if (d.openPart == sourcePart) d.flush();  // the copy takes the cells written so far
+    const Impl::CopySource& from = d.copySource(sourcePart);
+    const QDomElement sourceSheet = d.sheets[static_cast<std::size_t>(sourceId)].element;
 
     // The new part beside the source: sheet<n>.xml with the first free n.
     const std::string folder = folderOf(sourcePart);
-    std::string newPart;
-    for (int n = 1;; ++n) {
-        newPart = folder + "sheet" + std::to_string(n) + ".xml";
-        if (!d.findPart(newPart)) break;
-    }
-    d.parts.push_back({newPart, {}});
-    QDomDocument copy = d.doc(sourcePart).cloneNode(true).toDocument();
+    int& n = d.freeSheetNumber.try_emplace(folder, 1).first->second;
+    std::string newPart = folder + "sheet" + std::to_string(n) + ".xml";
+    while (d.findPart(newPart)) newPart = folder + "sheet" + std::to_string(++n) + ".xml";
     // The copy starts unselected; activate() chooses the selected tab.
-    for (QDomElement v :
-         children(child(copy.documentElement(), QStringLiteral("sheetViews")), QStringLiteral("sheetView")))
-        v.removeAttribute(QStringLiteral("tabSelected"));
-    d.docs[newPart] = copy;
+    d.addPart(newPart, from.xml);
+    d.sheetXml[newPart] = {from.layout, from.clearTabs};
     // The sheet's own relationships (printer settings and the like) go with it.
-    if (Part* rels = d.findPart(relsPartOf(sourcePart))) {
-        const QByteArray data = rels->data;
-        const auto parsed = d.docs.find(rels->name);
-        d.parts.push_back({relsPartOf(newPart), parsed != d.docs.end() ? parsed->second.toByteArray(-1) : data});
-    }
+    if (const Part* rels = d.findPart(relsPartOf(sourcePart))) d.addPart(relsPartOf(newPart), d.bytesOf(*rels));
 
     // Relationship from the workbook.
     QDomDocument& relsDoc = d.doc(d.workbookRelsPart());
     QDomElement relsRoot = relsDoc.documentElement();
-    const QDomElement sourceRel =
-        d.relationship(d.workbookRelsPart(), sourceSheet.attribute(relIdAttribute(sourceSheet)));
-    QString newId;
-    for (int n = 1;; ++n) {
-        newId = QStringLiteral("rId%1").arg(n);
-        if (d.relationship(d.workbookRelsPart(), newId).isNull()) break;
-    }
+    d.indexRelationships();
+    const QDomElement sourceRel = d.relById.value(sourceSheet.attribute(relIdAttribute(sourceSheet)));
+    const QString newId = QStringLiteral("rId%1").arg(++d.maxRelNumber);
     QString target = sourceRel.attribute(QStringLiteral("Target"));
     target = target.left(target.lastIndexOf(u'/') + 1) + q(fileOf(newPart));
     QDomElement rel = makeElement(relsDoc, relsRoot, QStringLiteral("Relationship"));
@@ -367,213 +577,97 @@ void Workbook::copySheet(const std::string& source, const std::string& after, co
     rel.setAttribute(QStringLiteral("Type"), QLatin1String(kWorksheetType));
     rel.setAttribute(QStringLiteral("Target"), target);
     relsRoot.appendChild(rel);
+    d.relById.insert(newId, rel);
 
     // Content type, as the source part has it.
-    QDomDocument& typesDoc = d.doc(kContentTypesPart);
-    QDomElement typesRoot = typesDoc.documentElement();
-    for (const QDomElement& o : children(typesRoot, QStringLiteral("Override"))) {
-        if (o.attribute(QStringLiteral("PartName")) != q("/" + sourcePart)) continue;
+    d.indexContentTypes();
+    if (const auto type = d.overrideTypes.constFind(q("/" + sourcePart)); type != d.overrideTypes.constEnd()) {
+        QDomDocument& typesDoc = d.doc(kContentTypesPart);
+        QDomElement typesRoot = typesDoc.documentElement();
         QDomElement override = makeElement(typesDoc, typesRoot, QStringLiteral("Override"));
         override.setAttribute(QStringLiteral("PartName"), q("/" + newPart));
-        override.setAttribute(QStringLiteral("ContentType"), o.attribute(QStringLiteral("ContentType")));
+        override.setAttribute(QStringLiteral("ContentType"), *type);
         typesRoot.appendChild(override);
-        break;
+        d.overrideTypes.insert(q("/" + newPart), *type);
     }
 
     // The sheet's entry, right after `after`.
     QDomDocument& book = d.doc(d.workbookPart);
-    int maxId = 0;
-    for (const QDomElement& e : d.sheetElements())
-        maxId = std::max(maxId, intAttribute(e, QStringLiteral("sheetId"), 0));
     QDomElement entry = makeElement(book, sourceSheet, QStringLiteral("sheet"));
     entry.setAttribute(QStringLiteral("name"), q(newName));
-    entry.setAttribute(QStringLiteral("sheetId"), maxId + 1);
+    entry.setAttribute(QStringLiteral("sheetId"), ++d.maxSheetId);
     entry.setAttribute(relIdAttribute(sourceSheet), newId);
-    d.sheetsElement().insertAfter(entry, d.sheetElements()[static_cast<std::size_t>(afterIndex)]);
-    const int newIndex = afterIndex + 1;
+    d.sheetList.insertAfter(entry, d.sheets[static_cast<std::size_t>(afterId)].element);
+    const int copyId = static_cast<int>(d.sheets.size());
+    d.sheets.push_back({newName, entry, newPart, true});
+    d.order.insert(d.order.begin() + d.position(afterId) + 1, copyId);
+    d.idByName.emplace(newName, copyId);
+    d.foldedNames.insert(q(newName).toCaseFolded());
 
-    // Sheet positions after the new one move up by one: local names, the
-    // active tab and the first visible tab follow.
-    const QDomElement bookRoot = book.documentElement();
-    QDomElement names = child(bookRoot, QStringLiteral("definedNames"));
-    const int shiftedSource = sourceIndex >= newIndex ? sourceIndex + 1 : sourceIndex;
-    if (!names.isNull()) {
-        std::vector<QDomElement> ofSource;
-        for (QDomElement n : children(names, QStringLiteral("definedName"))) {
-            const int local = intAttribute(n, QStringLiteral("localSheetId"), -1);
-            if (local >= newIndex) n.setAttribute(QStringLiteral("localSheetId"), local + 1);
-            if (local >= 0 && (local >= newIndex ? local + 1 : local) == shiftedSource) ofSource.push_back(n);
-        }
-        for (const QDomElement& n : ofSource) {
-            QDomElement copyName = n.cloneNode(true).toElement();
-            copyName.setAttribute(QStringLiteral("localSheetId"), newIndex);
-            while (copyName.hasChildNodes()) copyName.removeChild(copyName.firstChild());
-            copyName.appendChild(book.createTextNode(q(retargetFormula(s(n.text()), source, newName))));
-            names.insertAfter(copyName, n);
-        }
-    }
-    if (QDomElement view = child(child(bookRoot, QStringLiteral("bookViews")), QStringLiteral("workbookView"));
-        !view.isNull()) {
-        for (const QString& attr : {QStringLiteral("activeTab"), QStringLiteral("firstSheet")}) {
-            const int v = intAttribute(view, attr, -1);
-            if (v >= newIndex) view.setAttribute(attr, v + 1);
-        }
+    // The source's print area and print titles, for the copy. Positions of
+    // local names and tabs follow their sheets (written on saving).
+    std::vector<QDomElement> ofSource;
+    for (const auto& [definedName, ref] : d.localNames)
+        if (ref.kind == SheetRef::Sheet && ref.value == sourceId) ofSource.push_back(definedName);
+    for (const QDomElement& original : ofSource) {
+        QDomElement copyName = original.cloneNode(true).toElement();
+        while (copyName.hasChildNodes()) copyName.removeChild(copyName.firstChild());
+        copyName.appendChild(book.createTextNode(q(retargetFormula(s(original.text()), source, newName))));
+        d.definedNames.insertAfter(copyName, original);
+        d.localNames.emplace_back(copyName, SheetRef{SheetRef::Sheet, copyId});
     }
 }
 
 void Workbook::activate(const std::string& name) {
     Impl& d = *d_;
-    const int index = d.sheetIndex(name);
-    for (const std::string& other : sheetNames()) {
-        QDomDocument& doc = d.doc(d.sheetPart(other));
-        QDomElement ws = doc.documentElement();
-        QDomElement views = child(ws, QStringLiteral("sheetViews"));
-        if (views.isNull()) {
-            if (other != name) continue;
-            // sheetViews comes after sheetPr and dimension, before the rest.
-            views = makeElement(doc, ws, QStringLiteral("sheetViews"));
-            QDomElement before;
-            for (QDomElement e = ws.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-                if (localName(e) != QLatin1String("sheetPr") && localName(e) != QLatin1String("dimension")) {
-                    before = e;
-                    break;
-                }
-            }
-            if (before.isNull()) ws.appendChild(views);
-            else ws.insertBefore(views, before);
-        }
-        QDomElement view = child(views, QStringLiteral("sheetView"));
-        if (view.isNull()) {
-            view = makeElement(doc, views, QStringLiteral("sheetView"));
-            view.setAttribute(QStringLiteral("workbookViewId"), 0);
-            views.appendChild(view);
-        }
-        for (QDomElement v : children(views, QStringLiteral("sheetView")))
-            v.removeAttribute(QStringLiteral("tabSelected"));
-        if (other == name) view.setAttribute(QStringLiteral("tabSelected"), 1);
-    }
+    const int id = d.idOf(name);
+    // Every sheet's part must be there to carry its tab.
+    for (int other : d.order) d.sheetPart(other);
+    const int index = d.position(id);
     QDomDocument& book = d.doc(d.workbookPart);
     QDomElement bookRoot = book.documentElement();
-    QDomElement bookViews = child(bookRoot, QStringLiteral("bookViews"));
-    if (bookViews.isNull()) {
-        bookViews = makeElement(book, bookRoot, QStringLiteral("bookViews"));
-        bookRoot.insertBefore(bookViews, d.sheetsElement());
+    if (d.bookView.isNull()) {
+        QDomElement bookViews = child(bookRoot, QStringLiteral("bookViews"));
+        if (bookViews.isNull()) {
+            bookViews = makeElement(book, bookRoot, QStringLiteral("bookViews"));
+            bookRoot.insertBefore(bookViews, d.sheetList);
+        }
+        d.bookView = makeElement(book, bookViews, QStringLiteral("workbookView"));
+        bookViews.appendChild(d.bookView);
     }
-    QDomElement view = child(bookViews, QStringLiteral("workbookView"));
-    if (view.isNull()) {
-        view = makeElement(book, bookViews, QStringLiteral("workbookView"));
-        bookViews.appendChild(view);
-    }
-    view.setAttribute(QStringLiteral("activeTab"), index);
-    if (intAttribute(view, QStringLiteral("firstSheet"), 0) > index)
-        view.setAttribute(QStringLiteral("firstSheet"), index);
+    d.activeTab = {SheetRef::Sheet, id};
+    const int first = d.firstSheet.kind != SheetRef::None ? d.resolve(d.firstSheet)
+                                                          : intAttribute(d.bookView, QStringLiteral("firstSheet"), 0);
+    if (first > index) d.firstSheet = {SheetRef::Sheet, id};
+    d.selectionPending = true;
 }
 
 std::string Workbook::activeSheet() const {
-    const QDomElement view =
-        child(child(d_->root(d_->workbookPart), QStringLiteral("bookViews")), QStringLiteral("workbookView"));
-    const int index = view.isNull() ? 0 : intAttribute(view, QStringLiteral("activeTab"), 0);
-    const auto names = sheetNames();
-    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)]
-                                                                : std::string();
+    const Impl& d = *d_;
+    int index = 0;
+    if (!d.bookView.isNull()) {
+        index = d.activeTab.kind != SheetRef::None ? d.resolve(d.activeTab)
+                                                   : intAttribute(d.bookView, QStringLiteral("activeTab"), 0);
+    }
+    return index >= 0 && index < static_cast<int>(d.order.size())
+               ? d.sheets[static_cast<std::size_t>(d.order[static_cast<std::size_t>(index)])].name
+               : std::string();
 }
 
-void Workbook::Impl::setCell(const std::string& sheetName, const std::string& address,
-                             const std::function<void(QDomDocument&, QDomElement&)>& fill) {
+void Workbook::Impl::setCell(const std::string& sheetName, const std::string& address, detail::CellValue value) {
     const CellRef ref = parseCell(address);
-    const std::string name = cellName(ref);
-    QDomDocument& d = doc(sheetPart(sheetName));
-    QDomElement ws = d.documentElement();
-    QDomElement data = child(ws, QStringLiteral("sheetData"));
-    if (data.isNull()) fail("シート '" + sheetName + "' にセルの領域がありません");
-
-    // The row, in row order.
-    QDomElement row;
-    int implied = 0;
-    for (const QDomElement& r : children(data, QStringLiteral("row"))) {
-        const int n = intAttribute(r, QStringLiteral("r"), implied + 1);
-        implied = n;
-        if (n == ref.row) {
-            row = r;
-            break;
-        }
-        if (n > ref.row) {
-            row = makeElement(d, data, QStringLiteral("row"));
-            row.setAttribute(QStringLiteral("r"), ref.row);
-            data.insertBefore(row, r);
-            break;
-        }
+    const std::string& part = sheetPart(idOf(sheetName));
+    if (part != openPart) {
+        flush();
+        if (!detail::hasCellArea(*worksheet(part).layout)) fail("シート '" + sheetName + "' にセルの領域がありません");
+        openPart = part;
     }
-    if (row.isNull()) {
-        row = makeElement(d, data, QStringLiteral("row"));
-        row.setAttribute(QStringLiteral("r"), ref.row);
-        data.appendChild(row);
-    }
-    row.removeAttribute(QStringLiteral("spans"));  // a hint only; it may no longer hold
-
-    // The cell, in column order.
-    QDomElement cell;
-    int impliedColumn = 0;
-    for (const QDomElement& c : children(row, QStringLiteral("c"))) {
-        const int column = c.hasAttribute(QStringLiteral("r")) ? parseCell(s(c.attribute(QStringLiteral("r")))).column
-                                                               : impliedColumn + 1;
-        impliedColumn = column;
-        if (column == ref.column) {
-            cell = c;
-            break;
-        }
-        if (column > ref.column) {
-            cell = makeElement(d, row, QStringLiteral("c"));
-            row.insertBefore(cell, c);
-            break;
-        }
-    }
-    if (cell.isNull()) {
-        cell = makeElement(d, row, QStringLiteral("c"));
-        row.appendChild(cell);
-    }
-    cell.setAttribute(QStringLiteral("r"), q(name));
-    if (!cell.hasAttribute(QStringLiteral("s"))) {
-        // A cell the template leaves out looks as its row or column does.
-        QString style;
-        if (row.attribute(QStringLiteral("customFormat")) == QLatin1String("1"))
-            style = row.attribute(QStringLiteral("s"));
-        if (style.isEmpty()) {
-            for (const QDomElement& col : children(child(ws, QStringLiteral("cols")), QStringLiteral("col"))) {
-                if (intAttribute(col, QStringLiteral("min"), 0) <= ref.column &&
-                    ref.column <= intAttribute(col, QStringLiteral("max"), 0))
-                    style = col.attribute(QStringLiteral("style"));
-            }
-        }
-        if (!style.isEmpty() && style != QLatin1String("0")) cell.setAttribute(QStringLiteral("s"), style);
-    }
-    cell.removeAttribute(QStringLiteral("t"));
-    while (cell.hasChildNodes()) cell.removeChild(cell.firstChild());
-    fill(d, cell);
-
-    // The used range grows to take the cell in.
-    QDomElement dimension = child(ws, QStringLiteral("dimension"));
-    if (!dimension.isNull()) {
-        const QStringList bounds = dimension.attribute(QStringLiteral("ref")).split(u':');
-        try {
-            CellRef lo = parseCell(s(bounds.value(0)));
-            CellRef hi = bounds.size() > 1 ? parseCell(s(bounds.value(1))) : lo;
-            lo = {std::min(lo.column, ref.column), std::min(lo.row, ref.row)};
-            hi = {std::max(hi.column, ref.column), std::max(hi.row, ref.row)};
-            dimension.setAttribute(QStringLiteral("ref"), q(cellName(lo) + ":" + cellName(hi)));
-        } catch (const rtl::AutomationError&) {
-            dimension.setAttribute(QStringLiteral("ref"), q(name));
-        }
-    }
+    detail::checkCellPath(*worksheet(part).layout, findPart(part)->data, ref);
+    pending[ref.row][ref.column] = std::move(value);
 }
 
 void Workbook::setNumber(const std::string& sheetName, const std::string& address, double value) {
-    const QString text = q(numberText(value));
-    d_->setCell(sheetName, address, [&](QDomDocument& doc, QDomElement& cell) {
-        QDomElement v = makeElement(doc, cell, QStringLiteral("v"));
-        v.appendChild(doc.createTextNode(text));
-        cell.appendChild(v);
-    });
+    d_->setCell(sheetName, address, {false, q(numberText(value))});
 }
 
 void Workbook::setDate(const std::string& sheetName, const std::string& address, double serial) {
@@ -581,16 +675,7 @@ void Workbook::setDate(const std::string& sheetName, const std::string& address,
 }
 
 void Workbook::setText(const std::string& sheetName, const std::string& address, const std::string& text) {
-    const QString value = xmlSafe(text);
-    d_->setCell(sheetName, address, [&](QDomDocument& doc, QDomElement& cell) {
-        cell.setAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-        QDomElement is = makeElement(doc, cell, QStringLiteral("is"));
-        QDomElement t = makeElement(doc, cell, QStringLiteral("t"));
-        if (value != value.trimmed()) t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        t.appendChild(doc.createTextNode(value));
-        is.appendChild(t);
-        cell.appendChild(is);
-    });
+    d_->setCell(sheetName, address, {true, xmlSafe(text)});
 }
 
 void Workbook::saveAs(const std::string& path) const {
@@ -598,17 +683,16 @@ void Workbook::saveAs(const std::string& path) const {
     const fs::path target = fs::weakly_canonical(path, ec);
     if (!ec && target.string() == d_->sourcePath) throw rtl::FileError(rtl::msg::cannotWriteFile(path), path);
 
+    d_->flush();
+    d_->markTabs();
+    d_->writePositions();
     // The content types first, then every part in its stored order.
     std::vector<Part> out;
     out.reserve(d_->parts.size());
-    auto serialized = [&](const Part& p) {
-        const auto it = d_->docs.find(p.name);
-        return Part{p.name, it != d_->docs.end() ? it->second.toByteArray(-1) : p.data};
-    };
     for (const Part& p : d_->parts)
-        if (p.name == kContentTypesPart) out.push_back(serialized(p));
+        if (p.name == kContentTypesPart) out.push_back({p.name, d_->bytesOf(p)});
     for (const Part& p : d_->parts)
-        if (p.name != kContentTypesPart) out.push_back(serialized(p));
+        if (p.name != kContentTypesPart) out.push_back({p.name, d_->bytesOf(p)});
 
     const fs::path finalPath(path);
     const fs::path folder = finalPath.has_parent_path() ? finalPath.parent_path() : fs::path(".");
