@@ -78,7 +78,7 @@ Stage ledgerToWorkbook(const PayRunSpec& p, const std::filesystem::path& databas
     const int year = std::stoi(p.year);
     request.range = {{year, 1}, {year, std::stoi(p.month)}};
     const auto start = std::chrono::steady_clock::now();
-    db::Connection connection("Data Source=" + database.string() + ";Mode=Read");
+    db::Connection connection(database.string(), db::Access::Read);
     connection.open();
     const std::string templatePath = reports::ensureLedgerTemplate(folder.string());
     const std::filesystem::path output = folder / reports::ledgerFileName(p.year + p.month);
