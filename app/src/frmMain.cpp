@@ -80,8 +80,11 @@ TfrmMain::TfrmMain(QWidget* parent, app::RegionalStore* formats)
     layout->addWidget(PageControl1, 1);
     layout->addWidget(Panel3);
 
+    keepWorkStateInStep();
     if (!frmMain) {
         frmMain = this;
+        period::registerMainWindow(this);
+        publishWorkState();
         // Closing the settings window sets the recorder controls for the
         // kind chosen there, as the start-up does, for every kind.
         masters::setRecorderKindHandler([this](const std::string& recYN) { applyRecorderKind(recYN); });
@@ -103,6 +106,8 @@ TfrmMain::~TfrmMain() {
     }
     if (frmMain == this) {
         frmMain = nullptr;
+        period::registerMainWindow(nullptr);
+        period::resetWorkState();
         masters::setRecorderKindHandler({});
         maintenance::setDatabaseSwitchedHandler({});
     }
@@ -218,6 +223,41 @@ void TfrmMain::applyRecorderLayout(const app::RecorderLayout& layout) {
 
 // ---------------------------------------------------------------- working state
 
+period::WorkState TfrmMain::workState() const {
+    period::WorkState s;
+    s.year = str(EditYY);
+    s.month = str(EditMM);
+    s.periodFrom = str(EditD1);
+    s.periodTo = str(EditD2);
+    s.bonusYear = str(EditYY2);
+    s.bonusNumber = rtl::fromQString(ComboBox1->currentText());
+    s.rangeFromYear = str(EditYYS);
+    s.rangeFromMonth = str(EditMMS);
+    s.rangeToYear = str(EditYYE);
+    s.rangeToMonth = str(EditMME);
+    s.byCategory = CheckBox1->isChecked();
+    s.weekly = CheckBox2->isChecked();
+    s.workDir = str(Edit1);
+    s.openWindow = str(EditPName);
+    return s;
+}
+
+void TfrmMain::keepWorkStateInStep() {
+    // Every change, typed or set by a handler, so no reader ever sees a
+    // value the window no longer shows.
+    for (QLineEdit* edit :
+         {EditYY, EditMM, EditD1, EditD2, EditYY2, EditYYS, EditMMS, EditYYE, EditMME, Edit1, EditPName})
+        connect(edit, &QLineEdit::textChanged, this, [this] { publishWorkState(); });
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { publishWorkState(); });
+    for (QCheckBox* box : {CheckBox1, CheckBox2})
+        connect(box, &QCheckBox::toggled, this, [this] { publishWorkState(); });
+}
+
+void TfrmMain::publishWorkState() {
+    // Only the program's main window speaks for the program.
+    if (frmMain == this) period::setWorkState(workState());
+}
+
 QString TfrmMain::workDir() const { return Edit1->text(); }
 
 QString TfrmMain::monthKey() const { return rtl::toQString(period::monthKey(str(EditYY), str(EditMM))); }
@@ -265,6 +305,26 @@ void TfrmMain::CheckBox2Click() {
         PanelDay->hide();
         computeMonthlyPeriod();
     }
+}
+
+// ---------------------------------------------------------------- for the other windows
+
+void TfrmMain::setPunchButtons(bool havePunches) {
+    for (ui::Button* b : {btnDayRep, btnJ_Meisai, btnTimeRep}) setEnabledOf(b, havePunches);
+}
+
+bool TfrmMain::runAction(const std::string& name) {
+    ui::Action* a = action(rtl::toQString(name));
+    if (!a) return false;
+    a->execute();
+    return true;
+}
+
+QObject* TfrmMain::withholdingSlip() const { return app::subWindows().reference(QStringLiteral("frmQR_Gensen")); }
+
+void TfrmMain::bringToFront() {
+    raise();
+    activateWindow();
 }
 
 // ---------------------------------------------------------------- mode buttons

@@ -9,21 +9,21 @@
 #include "common.h"
 #include "data/DB_Acs.h"
 #include "data/dbfile.h"
+#include "period/mainwindow.h"
 #include "rtl/errors.h"
 #include "rtl/qt.h"
 #include "ui/action.h"
 #include "ui/app.h"
 #include "ui/fonts.h"
-#include "ui/windows.h"
 
 TfrmDB_Pack* frmDB_Pack = nullptr;
 
 int ShowAppMessage(const QString& text, ui::Icon icon) {
-    QWidget* front = QApplication::activeWindow();
-    if (!front) front = ui::topLevelWindow(QStringLiteral("frmMain"));
-    if (front) {
+    if (QWidget* front = QApplication::activeWindow()) {
         front->raise();
         front->activateWindow();
+    } else if (period::MainWindowServices* main = period::mainWindowServices()) {
+        main->bringToFront();
     }
     ui::showMessage(text, ui::appTitle(), icon);
     return 1;

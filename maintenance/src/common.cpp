@@ -1,25 +1,21 @@
 #include "common.h"
 
 #include <QDir>
-#include <QLineEdit>
 
-#include "ui/action.h"
-#include "ui/windows.h"
+#include "period/mainwindow.h"
+#include "period/workstate.h"
+#include "rtl/qt.h"
 
 namespace maintenance {
 
 QString mainWorkDir() {
-    if (auto* edit = ui::childOf<QLineEdit>(QStringLiteral("frmMain"), QStringLiteral("Edit1"))) return edit->text();
-    return QDir::currentPath();
+    const std::string& dir = period::workState().workDir;
+    return dir.empty() ? QDir::currentPath() : rtl::toQString(dir);
 }
 
 bool runMainAction(const QString& name) {
-    QWidget* main = ui::topLevelWindow(QStringLiteral("frmMain"));
-    if (!main) return false;
-    auto* action = main->findChild<ui::Action*>(name);
-    if (!action) return false;
-    action->execute();
-    return true;
+    period::MainWindowServices* main = period::mainWindowServices();
+    return main && main->runAction(rtl::fromQString(name));
 }
 
 QString lines(std::initializer_list<QString> parts) {

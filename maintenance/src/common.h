@@ -1,5 +1,6 @@
 // What the three windows share: the working folder, message lines and the
-// main window's action, reached by name so this folder links no main window.
+// main window's action, reached through the working state and the interface
+// the main window registers, so this folder links no main window.
 #pragma once
 
 #include <QString>
@@ -9,8 +10,8 @@
 
 namespace maintenance {
 
-// The main window's working folder (its field Edit1); the current
-// directory when there is no main window.
+// The working folder of the working state; the current directory while
+// none is known (no main window, or before its start-up).
 QString mainWorkDir();
 
 // Runs the main window's action of that name; false when there is none.

@@ -9,14 +9,15 @@
 #include <filesystem>
 
 #include "data/DB_Acs.h"
+#include "period/workstate.h"
 #include "reports/ledger.h"
 #include "rtl/convert.h"
 #include "rtl/errors.h"
+#include "rtl/qt.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
-#include "ui/windows.h"
 
 namespace reports {
 namespace {
@@ -35,11 +36,6 @@ QLineEdit* edit(const char* name, int width, QWidget* parent) {
     e->setObjectName(QString::fromLatin1(name));
     e->setFixedWidth(width);
     return e;
-}
-
-QString mainField(const char* name) {
-    QLineEdit* e = ui::childOf<QLineEdit>(QStringLiteral("frmMain"), QString::fromLatin1(name));
-    return e ? e->text() : QString();
 }
 
 std::string str(const QLineEdit* e) { return e->text().trimmed().toStdString(); }
@@ -115,10 +111,11 @@ void TfrmMKyuyoRep::FormShow() {
     ComboBox1->setItems(items);
     ComboBox1->setCurrentIndex(0);
     Edit1->setText(QStringLiteral("0"));
-    EditYY_S->setText(mainField("EditYY"));
-    EditYY_E->setText(mainField("EditYY"));
+    const period::WorkState& state = period::workState();
+    EditYY_S->setText(rtl::toQString(state.year));
+    EditYY_E->setText(rtl::toQString(state.year));
     EditMM_S->setText(QStringLiteral("01"));
-    EditMM_E->setText(mainField("EditMM"));
+    EditMM_E->setText(rtl::toQString(state.month));
 }
 
 void TfrmMKyuyoRep::ComboBox1Change() {

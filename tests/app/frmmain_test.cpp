@@ -36,6 +36,8 @@
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "db/connection.h"
+#include "period/mainwindow.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/textfile.h"
@@ -419,6 +421,93 @@ TEST_F(MainWindow, BonusKeyFromTheBonusPage) {
     w.EditYY2->setText("2014");
     w.ComboBox1->setCurrentIndex(1);
     EXPECT_EQ(w.bonusKey(), "14-2");
+}
+
+// ------------------------------------------------------------------ for the other windows
+
+// The other windows read the working state, never the fields: every change
+// of a field reaches it at once, typed or set by a handler, and it is empty
+// again once the main window is gone.
+TEST_F(MainWindow, EveryChangeOfAFieldReachesTheWorkingState) {
+    TfrmMain& w = start();
+    ASSERT_TRUE(w.startupDone());
+    const period::WorkState& state = period::workState();
+    EXPECT_EQ(state, w.workState());
+    EXPECT_EQ(state.workDir, QDir::currentPath().toStdString());
+    EXPECT_EQ(state.year, "2026");
+    EXPECT_EQ(state.month, "02");
+    EXPECT_EQ(state.periodFrom, "2026/02/01");
+    EXPECT_EQ(state.periodTo, "2026/02/28");
+    EXPECT_EQ(state.bonusNumber, "1");
+    EXPECT_EQ(state.rangeFromYear, "2025");
+    EXPECT_EQ(state.rangeToMonth, "12");
+
+    using S = period::WorkState;
+    struct Field {
+        QLineEdit* edit;
+        std::string S::*value;
+    };
+    for (const Field& f :
+         {Field{w.EditYY, &S::year}, Field{w.EditMM, &S::month}, Field{w.EditD1, &S::periodFrom},
+          Field{w.EditD2, &S::periodTo}, Field{w.EditYY2, &S::bonusYear}, Field{w.EditYYS, &S::rangeFromYear},
+          Field{w.EditMMS, &S::rangeFromMonth}, Field{w.EditYYE, &S::rangeToYear}, Field{w.EditMME, &S::rangeToMonth},
+          Field{w.Edit1, &S::workDir}, Field{w.EditPName, &S::openWindow}}) {
+        SCOPED_TRACE(f.edit->objectName().toStdString());
+        f.edit->setText("17");
+        EXPECT_EQ(state.*f.value, "17");
+    }
+    w.ComboBox1->setCurrentIndex(2);
+    EXPECT_EQ(state.bonusNumber, "3");
+    for (bool on : {true, false}) {
+        w.CheckBox1->setChecked(on);
+        EXPECT_EQ(state.byCategory, on);
+        w.CheckBox2->setChecked(on);
+        EXPECT_EQ(state.weekly, on);
+    }
+
+    // The user ticks weekly or daily pay: the day range becomes the period.
+    w.CheckBox2->click();
+    EXPECT_TRUE(state.weekly);
+    EXPECT_EQ(state.periodFrom, "26/03/24");
+    EXPECT_EQ(state.payRecordKey(), "26/03/30");
+    EXPECT_EQ(state, w.workState());
+
+    main.reset();
+    EXPECT_EQ(period::workState(), period::WorkState{});
+}
+
+TEST_F(MainWindow, OtherWindowsReachItsButtonsActionsAndSlipThroughWhatItRegisters) {
+    stub("frmGensenInp");
+    stub("frmQR_Gensen", true);
+    TfrmMain& w = start();
+    period::MainWindowServices* services = period::mainWindowServices();
+    ASSERT_EQ(services, &w);
+
+    // The punch buttons follow, and so does the action behind btnTimeRep.
+    ui::Action* mainRep = w.action("Act_MainRep");
+    ASSERT_EQ(w.btnTimeRep->action(), mainRep);
+    for (bool have : {true, false, true}) {
+        SCOPED_TRACE(have ? "punches" : "none");
+        for (ui::Button* b : {w.btnDayRep, w.btnJ_Meisai, w.btnTimeRep}) b->setEnabled(!have);
+        mainRep->setEnabled(!have);
+        services->setPunchButtons(have);
+        for (ui::Button* b : {w.btnDayRep, w.btnJ_Meisai, w.btnTimeRep})
+            EXPECT_EQ(b->isEnabled(), have) << b->objectName().toStdString();
+        EXPECT_EQ(mainRep->isEnabled(), have);
+    }
+
+    EXPECT_TRUE(services->runAction("Act_btnNenji"));
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheet6);
+    EXPECT_FALSE(services->runAction("Act_NoSuchAction"));
+
+    // The withholding slip is the one the hub made with the preparation window.
+    EXPECT_EQ(services->withholdingSlip(), nullptr);
+    w.btnGensen1->click();
+    ASSERT_NE(ref("frmQR_Gensen"), nullptr);
+    EXPECT_EQ(services->withholdingSlip(), ref("frmQR_Gensen"));
+
+    main.reset();
+    EXPECT_EQ(period::mainWindowServices(), nullptr);
 }
 
 TEST_F(MainWindow, ClosingRestoresTheUsersFormats) {

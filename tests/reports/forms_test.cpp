@@ -1,13 +1,11 @@
-// The report forms: Preview reads the keys of the main window, the preview
+// The report forms: Preview reads the keys of the working state, the preview
 // owns what it shows, and freeing the form closes its preview.
 #include "fixture.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 
+#include "period/workstate.h"
 #include "report/preview.h"
 #include "reports/forms.h"
 
@@ -15,33 +13,28 @@ using namespace rtest;
 
 namespace {
 
-// Just the main window's fields the forms read, under their object names.
-struct FakeMain {
-    FakeMain() {
-        window.setObjectName(QStringLiteral("frmMain"));
-        for (const char* name : {"EditYY", "EditMM", "EditYY2", "EditD1", "EditD2", "Edit1"}) {
-            auto* e = new QLineEdit(&window);
-            e->setObjectName(QString::fromLatin1(name));
-        }
-        auto* combo = new QComboBox(&window);
-        combo->setObjectName(QStringLiteral("ComboBox1"));
-        combo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-        auto* weekly = new QCheckBox(&window);
-        weekly->setObjectName(QStringLiteral("CheckBox2"));
-        window.show();
+using State = period::WorkState;
+
+// The working state the forms read, as the main window would hold it (its
+// bonus number starts at "1"); empty again when the test ends.
+struct MainState {
+    MainState() { set(&State::bonusNumber, "1"); }
+    ~MainState() { period::resetWorkState(); }
+    MainState(const MainState&) = delete;
+    MainState& operator=(const MainState&) = delete;
+    void set(std::string State::*field, const char* text) {
+        State s = period::workState();
+        s.*field = text;
+        period::setWorkState(s);
     }
-    void set(const char* name, const char* text) {
-        window.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
-    }
-    QWidget window;
 };
 
 }  // namespace
 
 TEST_F(SlipTest, PreviewShowsTheMainWindowsMonthAndKeepsItsPages) {
-    FakeMain main;
-    main.set("EditYY", "2026");
-    main.set("EditMM", "04");
+    MainState main;
+    main.set(&State::year, "2026");
+    main.set(&State::month, "04");
     for (int i = 1; i <= 5; ++i) payRecord("26/04", i);
     auto* form = new reports::TfrmQR_Kyuyo;
     EXPECT_EQ(form->objectName(), QStringLiteral("frmQR_Kyuyo"));
@@ -53,7 +46,7 @@ TEST_F(SlipTest, PreviewShowsTheMainWindowsMonthAndKeepsItsPages) {
     EXPECT_EQ(preview->findChild<QLabel*>(QStringLiteral("lblPage"))->text(), QStringLiteral("1 / 2"));
 
     // What is shown stays what prints: later changes to keys or rows do not reach it.
-    main.set("EditMM", "05");
+    main.set(&State::month, "05");
     conn().execute("DELETE FROM sum_tran");
     EXPECT_EQ(preview->document().pages.size(), 2u);
     EXPECT_EQ(preview->document().csvRows.size(), 5u);
@@ -68,10 +61,10 @@ TEST_F(SlipTest, PreviewShowsTheMainWindowsMonthAndKeepsItsPages) {
 }
 
 TEST_F(SlipTest, BonusFormReadsTheBonusPageFields) {
-    FakeMain main;
-    main.set("EditYY", "2025");  // the month page's year does not matter
-    main.set("EditYY2", "2026");
-    main.window.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(1);
+    MainState main;
+    main.set(&State::year, "2025");  // the month page's year does not matter
+    main.set(&State::bonusYear, "2026");
+    main.set(&State::bonusNumber, "2");
     payRecord("26-2", 1, {{"S_SHOYO_F", "1"}});
     payRecord("25-2", 2, {{"S_SHOYO_F", "1"}});
     reports::TfrmQR_KyuyoS form;
@@ -82,9 +75,9 @@ TEST_F(SlipTest, BonusFormReadsTheBonusPageFields) {
 }
 
 TEST_F(SlipTest, PreprintedPreviewWarnsAboutAllowancesWithoutABox) {
-    FakeMain main;
-    main.set("EditYY", "2026");
-    main.set("EditMM", "04");
+    MainState main;
+    main.set(&State::year, "2026");
+    main.set(&State::month, "04");
     employee(3, "佐藤一郎");
     payRecord("26/04", 3, {{"S_GKING6", 700}});
     reports::TfrmQR_Kyuyo1170 form;
@@ -97,9 +90,9 @@ TEST_F(SlipTest, PreprintedPreviewWarnsAboutAllowancesWithoutABox) {
 }
 
 TEST_F(SlipTest, PreviewSaysHowManySlipsHaveNoNetPayYet) {
-    FakeMain main;
-    main.set("EditYY", "2026");
-    main.set("EditMM", "04");
+    MainState main;
+    main.set(&State::year, "2026");
+    main.set(&State::month, "04");
     employee(1, "山田太郎");
     payRecord("26/04", 1, {{"S_TOTALT", db::Value()}});
     payRecord("26/04", 2, {{"S_TOTALT", 150000}});

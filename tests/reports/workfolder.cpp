@@ -1,5 +1,6 @@
 #include "workfolder.h"
 
+#include "period/workstate.h"
 #include "rtl/datetime.h"
 
 namespace reports::testing {
@@ -7,16 +8,14 @@ namespace reports::testing {
 void ReportFolder::SetUp() {
     DataModuleFolder::SetUp();
     if (HasFatalFailure()) return;
-    main = std::make_unique<QWidget>();
-    main->setObjectName(QStringLiteral("frmMain"));
-    EditYY = new QLineEdit(QStringLiteral("2024"), main.get());
-    EditYY->setObjectName(QStringLiteral("EditYY"));
-    EditMM = new QLineEdit(QStringLiteral("06"), main.get());
-    EditMM->setObjectName(QStringLiteral("EditMM"));
+    period::WorkState state;
+    state.year = "2024";
+    state.month = "06";
+    period::setWorkState(state);
 }
 
 void ReportFolder::TearDown() {
-    main.reset();
+    period::resetWorkState();
     DataModuleFolder::TearDown();
 }
 

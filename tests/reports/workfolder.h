@@ -1,14 +1,10 @@
 // A temporary working folder (also the current directory while a test runs)
-// with a delivered database, the program's data module on it, a stand-in main
-// window carrying the pay month, and scripted dialogs.
+// with a delivered database, the program's data module on it, the working
+// state's pay month (June 2024), and scripted dialogs.
 #pragma once
-
-#include <QLineEdit>
-#include <QWidget>
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,9 +33,6 @@ public:
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
     ui::ScriptedDialogs dialogs;
-    std::unique_ptr<QWidget> main;  // "frmMain" with EditYY, EditMM
-    QLineEdit* EditYY = nullptr;
-    QLineEdit* EditMM = nullptr;
 };
 
 }  // namespace reports::testing

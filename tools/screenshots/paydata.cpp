@@ -2,7 +2,6 @@
 // clock-out dialog offscreen into PNGs, to look at how they come out:
 // paydata_snapshot <folder>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "paydata/ClockDialogs.h"
 #include "paydata/MainRep.h"
 #include "paydata/register.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "ui/action.h"
@@ -49,19 +49,14 @@ int main(int argc, char** argv) {
     }
     c.execute(punch, {"04", "02", "18", "05", "000007", "1"});
 
-    // A stand-in main window with the fields the pay-data window reads.
-    QWidget main;
-    main.setObjectName(QStringLiteral("frmMain"));
-    auto field = [&](const char* name, const char* text) {
-        auto* e = new QLineEdit(QString::fromUtf8(text), &main);
-        e->setObjectName(QString::fromLatin1(name));
-    };
-    field("EditD1", "2024/04/01");
-    field("EditD2", "2024/04/30");
-    field("EditYY", "2024");
-    field("EditMM", "04");
-    field("Edit1", dir.path().toUtf8().constData());
-    (new QCheckBox(&main))->setObjectName(QStringLiteral("CheckBox2"));
+    // The working state the pay-data window reads, as the main window would hold it.
+    period::WorkState state;
+    state.periodFrom = "2024/04/01";
+    state.periodTo = "2024/04/30";
+    state.year = "2024";
+    state.month = "04";
+    state.workDir = dir.path().toStdString();
+    period::setWorkState(state);
 
     paydata::createDlgOutTime();
     const QString out = QString::fromLocal8Bit(argv[1]);

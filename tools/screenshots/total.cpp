@@ -1,8 +1,6 @@
 // Draws the monthly pay record, the bonus record and the deduction slip
 // offscreen into PNGs, to look at how they come out: total_screenshot <folder>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -14,6 +12,7 @@
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "payrecord/actions.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "total/Mainus.h"
@@ -59,17 +58,14 @@ int main(int argc, char** argv) {
     c.execute("INSERT INTO sum_tran (S_TANCOD, S_DATE, S_SEQNO, S_SHOYO_F) VALUES (1, '26-1', 1, '1')");
     payrecord::calculateMonth(*data::DataModule1, "26/04", rtl::today());
 
-    auto main = std::make_unique<QWidget>();
-    main->setObjectName(QStringLiteral("frmMain"));
-    for (auto [name, text] :
-         {std::pair{"EditYY", "2026"}, {"EditMM", "04"}, {"EditD2", "2026/04/30"}, {"EditYY2", "2026"}}) {
-        auto* e = new QLineEdit(QString::fromLatin1(text), main.get());
-        e->setObjectName(QString::fromLatin1(name));
-    }
-    (new QCheckBox(main.get()))->setObjectName(QStringLiteral("CheckBox2"));
-    auto* bonus = new QComboBox(main.get());
-    bonus->setObjectName(QStringLiteral("ComboBox1"));
-    bonus->addItem(QStringLiteral("1"));
+    // The working state the pay windows read, as the main window would hold it.
+    period::WorkState state;
+    state.year = "2026";
+    state.month = "04";
+    state.periodTo = "2026/04/30";
+    state.bonusYear = "2026";
+    state.bonusNumber = "1";
+    period::setWorkState(state);
     std::unique_ptr<TDlgCalcTime> calcTime(ui::createForm<TDlgCalcTime>());
     std::unique_ptr<TDlgCalcCount> calcCount(ui::createForm<TDlgCalcCount>());
 

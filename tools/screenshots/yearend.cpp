@@ -10,6 +10,7 @@
 
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "ui/action.h"
@@ -41,11 +42,10 @@ int main(int argc, char** argv) {
             {(m < 10 ? "25/0" : "25/") + std::to_string(m)});
     yearend::buildWithholdingData(c, yearend::monthRange("2025", "01", "2025", "12"));
 
-    // A stand-in main window with the working folder the window reads.
-    QWidget main;
-    main.setObjectName(QStringLiteral("frmMain"));
-    auto* workDir = new QLineEdit(dir.path(), &main);
-    workDir->setObjectName(QStringLiteral("Edit1"));
+    // The working folder the window reads, as the main window would hold it.
+    period::WorkState state;
+    state.workDir = dir.path().toStdString();
+    period::setWorkState(state);
 
     const QString out = QString::fromLocal8Bit(argv[1]);
     int rc = 0;

@@ -1,10 +1,13 @@
 // The main window: the hub from which every other window is opened, and the
 // holder of the working state (pay month, bonus key, pay period, working
-// folder, open-window name) that the other windows read from it.
+// folder, open-window name).
 //
-// Other windows find it as the top-level widget named "frmMain" and its
-// fields by their object names ("EditYY", "EditD1", ...), or through the
-// global frmMain pointer where they may include this header.
+// Its fields stay what the user sees and types; every change of one of them
+// is copied at once into the program's working state (period/workstate.h),
+// which is what the other windows and jobs read. What it does for other
+// windows (the punch buttons, running one of its actions, the withholding
+// slip it holds) they reach through the interface it registers
+// (period/mainwindow.h), never through its controls' names.
 #pragma once
 
 #include <QString>
@@ -17,6 +20,8 @@
 
 #include "app/regionalformats.h"
 #include "app/workstate.h"
+#include "period/mainwindow.h"
+#include "period/workstate.h"
 #include "ui/form.h"
 
 class QCheckBox;
@@ -37,7 +42,7 @@ class ComboBox;
 class MaskEdit;
 }  // namespace ui
 
-class TfrmMain : public ui::Form {
+class TfrmMain : public ui::Form, public period::MainWindowServices {
     Q_OBJECT
 public:
     // `formats` is the per-user store of the regional formats (the user's
@@ -52,6 +57,16 @@ public:
     // The key of the month's pay records: monthKey(), or EditD2 in weekly or daily pay (CheckBox2).
     QString payRecordKey() const;
     bool startupDone() const { return startupDone_; }
+    // The working state as its fields hold it now.
+    period::WorkState workState() const;
+
+    // ---- what it does for the other windows (registered at creation) ----
+    // btnDayRep, btnJ_Meisai and btnTimeRep with the actions behind them.
+    void setPunchButtons(bool havePunches) override;
+    bool runAction(const std::string& name) override;
+    // frmQR_Gensen of the group the hub opened last, when alive.
+    QObject* withholdingSlip() const override;
+    void bringToFront() override;
 
     // An action of this window by name ("Act_Free", "Act_Nenji", ...); null when unknown.
     ui::Action* action(const QString& name) const;
@@ -240,6 +255,9 @@ private:
     static void setEnabledOf(ui::Button* button, bool on);
 
     void applyRecorderLayout(const app::RecorderLayout& layout);
+    // Copies every change of the fields into the program's working state.
+    void keepWorkStateInStep();
+    void publishWorkState();
     // The monthly period from the company's closing day (btnSel1Click,
     // start-up, weekly/daily mode off).
     void computeMonthlyPeriod();

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "data/DB_Acs.h"
+#include "period/mainwindow.h"
 #include "rtl/qt.h"
-#include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"
 #include "ui/form.h"
@@ -13,17 +13,8 @@
 
 namespace mainlink {
 
-void setPunchButtons(bool havePunches) { setPunchButtons(ui::topLevelWindow(QStringLiteral("frmMain")), havePunches); }
-
-void setPunchButtons(QWidget* main, bool havePunches) {
-    if (!main) return;
-    for (const char* name : {"btnDayRep", "btnJ_Meisai", "btnTimeRep"}) {
-        QWidget* w = ui::childOf(main, QString::fromLatin1(name));
-        if (!w) continue;
-        // A button linked to an action follows it, so the action changes too.
-        if (auto* b = qobject_cast<ui::Button*>(w); b && b->action()) b->action()->setEnabled(havePunches);
-        w->setEnabled(havePunches);
-    }
+void setPunchButtons(bool havePunches) {
+    if (period::MainWindowServices* main = period::mainWindowServices()) main->setPunchButtons(havePunches);
 }
 
 void showEmployeePicker(const QString& tag) {

@@ -19,7 +19,7 @@
 #include "data/queries.h"
 #include "mainlink/mainlink.h"
 #include "paydata/ClockDialogs.h"
-#include "period/keys.h"
+#include "period/workstate.h"
 #include "rtl/convert.h"
 #include "rtl/datetime.h"
 #include "rtl/errors.h"
@@ -32,7 +32,6 @@
 #include "ui/dbnavigator.h"
 #include "ui/dialogs.h"
 #include "ui/fonts.h"
-#include "ui/windows.h"
 
 namespace {
 
@@ -60,12 +59,6 @@ int timeColumn(int kind) { return 8 + 2 * kind; }
 int amountColumn(int kind) { return 9 + 2 * kind; }
 
 const char* const kNoRowsMessage = "日付範囲のデータが有りません";
-
-// A text of the main window (empty without one).
-std::string mainText(const char* name) {
-    auto* edit = ui::childOf<QLineEdit>(QStringLiteral("frmMain"), QString::fromLatin1(name));
-    return edit ? rtl::fromQString(edit->text()) : std::string();
-}
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -224,7 +217,7 @@ void TfrmMainRep::FormCreate() {
     DBGrid1->setOnDrawCell([this](ui::CellStyle& cell) { DBGrid1DrawColumnCell(cell); });
 }
 
-std::string TfrmMainRep::workDir() const { return mainText("Edit1"); }
+std::string TfrmMainRep::workDir() const { return period::workState().workDir; }
 
 void TfrmMainRep::FormShow() {
     // 1. The column view.
@@ -237,13 +230,10 @@ void TfrmMainRep::FormShow() {
     // 2. The employees in service.
     mainlink::fillEmployeeBox(*ComboBox1, dm_, allEmployees());
     // 3-4. The period and the key of the month's records.
-    first_ = mainText("EditD1");
-    last_ = mainText("EditD2");
-    year_ = mainText("EditYY");
-    month_ = mainText("EditMM");
-    auto* weekly = ui::childOf<QCheckBox>(QStringLiteral("frmMain"), QStringLiteral("CheckBox2"));
-    weekly_ = weekly && weekly->isChecked();
-    key_ = period::payRecordKey(year_, month_, weekly_, last_);
+    const period::WorkState& state = period::workState();
+    first_ = state.periodFrom;
+    last_ = state.periodTo;
+    key_ = state.payRecordKey();
     // 5. The period's rows.
     const long long rows = attendance::countPeriodRows(dm_.ADOConnection1, period());
     Edit1->setText(QString::number(rows));
@@ -274,17 +264,10 @@ void TfrmMainRep::postPendingRow() {
 void TfrmMainRep::checkPeriodIsCurrent() {
     // The main window's year and month as they stand now: a month changed
     // there without "変更" leaves the period of another month.
-    std::string year = year_, month = month_;
-    bool weekly = weekly_;
-    if (ui::topLevelWindow(QStringLiteral("frmMain"))) {
-        year = mainText("EditYY");
-        month = mainText("EditMM");
-        auto* box = ui::childOf<QCheckBox>(QStringLiteral("frmMain"), QStringLiteral("CheckBox2"));
-        weekly = box && box->isChecked();
-    }
-    if (weekly) return;
+    const period::WorkState& state = period::workState();
+    if (state.weekly) return;
     try {
-        attendance::checkMonthlyPeriod(period(), year, month, data::readClosingDay(dm_));
+        attendance::checkMonthlyPeriod(period(), state.year, state.month, data::readClosingDay(dm_));
     } catch (const attendance::Refusal& e) {
         ui::showMessage(rtl::toQString(e.what()));
         rtl::abortSilently();

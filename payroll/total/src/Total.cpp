@@ -3,12 +3,12 @@
 #include <QLineEdit>
 
 #include "data/DB_Acs.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/convert.h"
 #include "rtl/qt.h"
 #include "rtl/strings.h"
 #include "total/Mainus.h"
-#include "total/paystate.h"
 #include "ui/action.h"
 #include "ui/dbcontrols.h"
 #include "ui/dialogs.h"
@@ -33,7 +33,7 @@ void TfrmTotal::FormCreate() {
 }
 
 void TfrmTotal::FormShow() {
-    key_ = total::recordKey(total::readPayState());
+    key_ = period::workState().payRecordKey();
     lastRow_ = -1;
     payrecord::showRecords(rows(), key_);
     // The employee-number field follows its value and the current row.
@@ -131,7 +131,7 @@ void TfrmTotal::Act_GetKExecute() {
     if (!payrecord::hasCurrentRow(rows())) return;
     Act_emp_tankaExecute();
     const payrecord::PayContext ctx = payrecord::readPayContext(connection());
-    const payrecord::PeriodDays days = total::periodDays(total::readPayState());
+    const payrecord::PeriodDays days = period::workState().periodDays();
     refusable([&] { payrecord::getK(rows(), master_, ctx, days, rtl::today()); });
 }
 
@@ -163,7 +163,7 @@ void TfrmTotal::btnNotZeiClick() {
 }
 
 void TfrmTotal::btnAllSetClick() {
-    const payrecord::PeriodDays days = total::periodDays(total::readPayState());
+    const payrecord::PeriodDays days = period::workState().periodDays();
     runBatch([&] { return payrecord::calculateMonthRows(connection(), rows(), days, rtl::today()); });
 }
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 
 #include "data/DB_Acs.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/qt.h"
-#include "total/paystate.h"
 #include "ui/action.h"
 #include "ui/dbcontrols.h"
 #include "ui/dbnavigator.h"
@@ -32,7 +32,7 @@ void TfrmTotalB::FormCreate() {
         }
     });
     // The key is fixed for the life of the window.
-    key_ = total::bonusKey(total::readPayState());
+    key_ = period::workState().bonusKey();
     payrecord::showRecords(rows(), key_);
     Act_ChangeExecute();
 }
@@ -68,9 +68,9 @@ void TfrmTotalB::Act_GetKExecute() {
     if (!payrecord::hasCurrentRow(rows())) return;
     loadEmployee();
     const payrecord::PayContext ctx = payrecord::readPayContext(connection());
-    const total::PayState state = total::readPayState();
+    const period::WorkState& state = period::workState();
     const std::optional<payrecord::Yen> prev = payrecord::previousMonthPay(
-        connection(), payrecord::yen(rows(), "S_TANCOD"), total::payYear(state), total::payMonth(state), ctx.flags);
+        connection(), payrecord::yen(rows(), "S_TANCOD"), state.payYear(), state.payMonth(), ctx.flags);
     const payrecord::BonusTax tax = payrecord::bonusGetK(rows(), master_, ctx, prev, rtl::today());
     StatusBar1->setText(rtl::toQString(payrecord::describeBonusTax(tax)));
 }
@@ -100,10 +100,10 @@ void TfrmTotalB::btnNotZeiClick() {
 }
 
 void TfrmTotalB::btnAllSetClick() {
-    const total::PayState state = total::readPayState();
+    const period::WorkState& state = period::workState();
     runBatch([&] {
-        return payrecord::calculateBonusRows(connection(), rows(), rtl::fromQString(Edit1->text()),
-                                             total::payYear(state), total::payMonth(state), rtl::today());
+        return payrecord::calculateBonusRows(connection(), rows(), rtl::fromQString(Edit1->text()), state.payYear(),
+                                             state.payMonth(), rtl::today());
     });
 }
 

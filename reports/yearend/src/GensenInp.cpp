@@ -12,6 +12,8 @@
 #include "data/DB_Acs.h"
 #include "db/jet.h"
 #include "mainlink/mainlink.h"
+#include "period/mainwindow.h"
+#include "period/workstate.h"
 #include "reports/forms.h"
 #include "rtl/convert.h"
 #include "rtl/errors.h"
@@ -280,9 +282,8 @@ TfrmGensenInp::~TfrmGensenInp() {
 db::Dataset& TfrmGensenInp::gensen() const { return dm_.gensen; }
 
 std::string TfrmGensenInp::workDir() const {
-    if (auto* edit = ui::childOf<QLineEdit>(QStringLiteral("frmMain"), QStringLiteral("Edit1")))
-        if (!edit->text().isEmpty()) return rtl::fromQString(edit->text());
-    return std::filesystem::current_path().string();
+    const std::string& dir = period::workState().workDir;
+    return dir.empty() ? std::filesystem::current_path().string() : dir;
 }
 
 void TfrmGensenInp::refuse(const QString& text) {
@@ -494,9 +495,10 @@ void TfrmGensenInp::btnPrtClick() {
 }
 
 reports::ReportForm* TfrmGensenInp::slipReport() {
+    // The slip the hub created with this window, else one of its own.
+    if (const period::MainWindowServices* main = period::mainWindowServices())
+        if (auto* slip = qobject_cast<reports::ReportForm*>(main->withholdingSlip())) return slip;
     const QString name = QStringLiteral("frmQR_Gensen");
-    if (QWidget* main = ui::topLevelWindow(QStringLiteral("frmMain")))
-        if (auto* slip = main->findChild<reports::ReportForm*>(name, Qt::FindDirectChildrenOnly)) return slip;
     if (auto* own = findChild<reports::ReportForm*>(name, Qt::FindDirectChildrenOnly)) return own;
     return new reports::TfrmQR_Gensen(this);
 }

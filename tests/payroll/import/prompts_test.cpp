@@ -1,5 +1,5 @@
 // The prompts built from the program's dialogs: the file dialog through the
-// seam, the login box driven headless, the three buttons by object name.
+// seam, the login box driven headless, the main window's punch buttons.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,8 +13,8 @@
 
 #include "fixture.h"
 #include "importprompts/importprompts.h"
+#include "mainwindowstandin.h"
 #include "rtl/errors.h"
-#include "ui/action.h"
 #include "ui/busy.h"
 #include "ui/dialogs.h"
 
@@ -57,12 +57,7 @@ class Prompts : public ImportFolder {};
 
 TEST_F(Prompts, WholeActionsFromTheWindowsDialogs) {
     QWidget window;
-    window.setObjectName("frmMain");
-    for (const char* name : {"btnDayRep", "btnJ_Meisai", "btnTimeRep"}) {
-        auto* b = new QPushButton(&window);
-        b->setObjectName(name);
-    }
-    auto enabled = [&](const char* name) { return window.findChild<QPushButton*>(name)->isEnabled(); };
+    tsupport::MainWindowStandIn main;
 
     const auto csv = writeCsv("a.csv", {layout1Line("7", "14/07/01", "08:00", "17:00")}, Encoding::Cp932);
     auto tables = recorderTables();
@@ -81,23 +76,19 @@ TEST_F(Prompts, WholeActionsFromTheWindowsDialogs) {
     whenLoginShows([](QWidget* box) { box->findChild<QPushButton*>("OKBtn")->click(); });
     EXPECT_EQ(Act_NewSetExecute(*dm, importPrompts(&window)), 0);
     EXPECT_EQ(dialogs.last().filter, "MSAccess(*.mdb) (*.mdb *.MDB)");
-    for (const char* name : {"btnDayRep", "btnJ_Meisai", "btnTimeRep"}) EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_EQ(main.punchButtons, false);
 
     // A cancelled file dialog changes neither the punches nor the buttons.
+    main.punchButtons.reset();
     EXPECT_EQ(ActCopyZalton2Execute(*dm, importPrompts(&window)), std::nullopt);
     EXPECT_EQ(dialogs.unanswered(), 1);
-    EXPECT_FALSE(enabled("btnDayRep"));
+    EXPECT_EQ(main.punchButtons, std::nullopt);
 }
 
-TEST_F(Prompts, PunchButtonsAndTheActionBehindOneFollowTheImport) {
-    // As on the main window: btnTimeRep runs Act_MainRep.
+TEST_F(Prompts, TheMainWindowsPunchButtonsFollowTheImport) {
+    // What the main window does with them its own tests check.
     QWidget window;
-    window.setObjectName("frmMain");
-    auto* dayRep = new ui::Button("btnDayRep", "日別一覧", &window);
-    auto* meisai = new ui::Button("btnJ_Meisai", "勤務明細表", &window);
-    auto* timeRep = new ui::Button("btnTimeRep", {}, &window);
-    auto* mainRep = new ui::Action("Act_MainRep", "一覧表示", &window);
-    timeRep->setAction(mainRep);
+    tsupport::MainWindowStandIn main;
 
     // A CSV file always brings punches (one without is refused); a recorder
     // database may have none.
@@ -108,6 +99,7 @@ TEST_F(Prompts, PunchButtonsAndTheActionBehindOneFollowTheImport) {
     ui::ScriptedDialogs dialogs;
     for (bool have : {false, true}) {
         SCOPED_TRACE(have ? "punches" : "none");
+        main.punchButtons = !have;
         dialogs.answer(QString::fromStdString((have ? csv : none).string()));
         if (have) {
             EXPECT_EQ(Act_CopyZaltonExecute(*dm, importPrompts(&window)), 2);
@@ -115,16 +107,12 @@ TEST_F(Prompts, PunchButtonsAndTheActionBehindOneFollowTheImport) {
             whenLoginShows([](QWidget* box) { box->findChild<QPushButton*>("OKBtn")->click(); });
             EXPECT_EQ(Act_NewSetExecute(*dm, importPrompts(&window)), 0);
         }
-        EXPECT_EQ(dayRep->isEnabled(), have);
-        EXPECT_EQ(meisai->isEnabled(), have);
-        EXPECT_EQ(timeRep->isEnabled(), have);
-        EXPECT_EQ(mainRep->isEnabled(), have);
+        EXPECT_EQ(main.punchButtons, have);
     }
 }
 
 TEST_F(Prompts, TheImportRunsUnderTheWaitCursorAndCancelKeepsThePunches) {
     QWidget window;
-    window.setObjectName("frmMain");
     window.show();
     seedOldPunches();
     const auto before = punches();

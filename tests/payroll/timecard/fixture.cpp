@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "data/delivered.h"
-#include "ui/action.h"
 
 namespace timecard::testing {
 
@@ -23,18 +22,9 @@ void TimeCardFolder::SetUp() {
     exec(insert, {1, "000001", "山田太郎", "000001", "1"});
     exec(insert, {7, "000007", "佐藤花子", "1007", "1"});
     exec(insert, {9, "000009", "鈴木一郎", "000009", "0"});
-
-    main = std::make_unique<QWidget>();
-    main->setObjectName(QStringLiteral("frmMain"));
-    btnDayRep = new ui::Button(QStringLiteral("btnDayRep"), QStringLiteral("日別一覧"), main.get());
-    btnJ_Meisai = new ui::Button(QStringLiteral("btnJ_Meisai"), QStringLiteral("勤務明細表"), main.get());
-    btnTimeRep = new ui::Button(QStringLiteral("btnTimeRep"), {}, main.get());
-    Act_MainRep = new ui::Action(QStringLiteral("Act_MainRep"), QStringLiteral("一覧表示"), main.get());
-    btnTimeRep->setAction(Act_MainRep);
 }
 
 void TimeCardFolder::TearDown() {
-    main.reset();
     data::destroyDataModule1();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

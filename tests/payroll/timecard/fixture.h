@@ -1,6 +1,6 @@
 // A temporary working folder with a delivered database, the program's data
-// module pointed at it, a few employees, a stand-in main window carrying the
-// three buttons the time-card entry switches, and scripted dialogs.
+// module pointed at it, a few employees, a stand-in for the main window's
+// part (the punch buttons the time-card entry switches), and scripted dialogs.
 #pragma once
 
 #include <QWidget>
@@ -13,12 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DB_Acs.h"
+#include "mainwindowstandin.h"
 #include "ui/dialogs.h"
-
-namespace ui {
-class Action;
-class Button;
-}  // namespace ui
 
 namespace timecard::testing {
 
@@ -41,11 +37,7 @@ public:
     // (retired, card 000009).
     std::filesystem::path dir;
     ui::ScriptedDialogs dialogs;
-    std::unique_ptr<QWidget> main;  // "frmMain"
-    ui::Button* btnDayRep = nullptr;
-    ui::Button* btnJ_Meisai = nullptr;
-    ui::Button* btnTimeRep = nullptr;
-    ui::Action* Act_MainRep = nullptr;
+    tsupport::MainWindowStandIn main;
 };
 
 // Shows a window and makes it the active one, so focus changes are real.

@@ -254,18 +254,12 @@ TEST_F(TimeCardEntry, CloseSetsTheMainWindowsButtonsByThePunchesLeft) {
     for (bool have : {true, false}) {
         exec("DELETE FROM タイムカード");
         if (have) addPunch("05", "20", "08", "00", "000001", "0");
-        for (QWidget* b :
-             {static_cast<QWidget*>(btnDayRep), static_cast<QWidget*>(btnJ_Meisai), static_cast<QWidget*>(btnTimeRep)})
-            b->setEnabled(!have);
-        Act_MainRep->setEnabled(!have);
+        main.punchButtons = !have;
         delete form;
         open();
         form->btnClose->click();
         EXPECT_FALSE(form->isVisible());
-        EXPECT_EQ(btnDayRep->isEnabled(), have);
-        EXPECT_EQ(btnJ_Meisai->isEnabled(), have);
-        EXPECT_EQ(btnTimeRep->isEnabled(), have);
-        EXPECT_EQ(Act_MainRep->isEnabled(), have);
+        EXPECT_EQ(main.punchButtons, have);
         EXPECT_FALSE(data::DataModule1->ADOTable1.active());
         EXPECT_FALSE(form->Panel1->isVisibleTo(form));
     }

@@ -1,11 +1,9 @@
 // The pay windows headless: the monthly record, the bonus record, the
 // calculation dialogs and the deduction slip, driven through their object
-// names on a real database with a stand-in main window.
+// names on a real database with the working state the main window would hold.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -19,6 +17,7 @@
 #include "fixture.h"
 #include "masters/Emp_Seek.h"
 #include "masters/registration.h"
+#include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/textfile.h"
@@ -40,23 +39,14 @@ protected:
         PayFolder::SetUp();
         rtl::setClockForTesting(rtl::encodeDateTime(2026, 5, 10, 9, 0, 0, 0));
 
-        main = std::make_unique<QWidget>();
-        main->setObjectName(QStringLiteral("frmMain"));
-        auto line = [&](const char* name, const char* text) {
-            auto* e = new QLineEdit(QString::fromUtf8(text), main.get());
-            e->setObjectName(QString::fromLatin1(name));
-            return e;
-        };
-        line("EditYY", "2026");
-        line("EditMM", "04");
-        EditD1 = line("EditD1", "26/04/06");
-        EditD2 = line("EditD2", "26/04/12");
-        line("EditYY2", "2026");
-        CheckBox2 = new QCheckBox(main.get());
-        CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-        auto* bonus = new QComboBox(main.get());
-        bonus->setObjectName(QStringLiteral("ComboBox1"));
-        bonus->addItems({"1", "2", "3"});
+        // The working state the main window would hold.
+        state.year = "2026";
+        state.month = "04";
+        state.periodFrom = "26/04/06";
+        state.periodTo = "26/04/12";
+        state.bonusYear = "2026";
+        state.bonusNumber = "1";
+        period::setWorkState(state);
         dlgTime.reset(ui::createForm<TDlgCalcTime>());
         dlgCount.reset(ui::createForm<TDlgCalcCount>());
     }
@@ -64,7 +54,7 @@ protected:
         dlgTime.reset();
         dlgCount.reset();
         forms.clear();
-        main.reset();
+        period::resetWorkState();
         rtl::resetClock();
         PayFolder::TearDown();
     }
@@ -90,10 +80,18 @@ protected:
     }
     long long records() { return c().scalar("SELECT COUNT(*) FROM sum_tran").integer(); }
 
-    std::unique_ptr<QWidget> main;
-    QLineEdit* EditD1 = nullptr;
-    QLineEdit* EditD2 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
+    // CheckBox2 of the main window: weekly or daily pay.
+    void setWeekly(bool on) {
+        state.weekly = on;
+        period::setWorkState(state);
+    }
+    // EditD1 of the main window: the first day of the pay period.
+    void setPeriodFrom(const char* text) {
+        state.periodFrom = text;
+        period::setWorkState(state);
+    }
+
+    period::WorkState state;
     std::unique_ptr<TDlgCalcTime> dlgTime;
     std::unique_ptr<TDlgCalcCount> dlgCount;
     std::vector<std::unique_ptr<QWidget>> forms;
@@ -132,7 +130,7 @@ TEST_F(PayWindows, MonthlyWindowListsTheMonthAndCalculatesAll) {
 TEST_F(PayWindows, NewSetAsksBeforeReplacingAndWeeklyRowsKeepTheirKey) {
     employee(1, {});
     employee(2, {});
-    CheckBox2->setChecked(true);
+    setWeekly(true);
     payRow(1, "26/04/12", {{"S_BASKING", 5}});
     auto* w = open<TfrmTotal>();
     EXPECT_EQ(w->recordKey(), "26/04/12");
@@ -153,7 +151,7 @@ TEST_F(PayWindows, NewSetAsksBeforeReplacingAndWeeklyRowsKeepTheirKey) {
 // 165, × 7 = 1155.
 TEST_F(PayWindows, WeeklyTaxTakesTheDaysOfTheMainWindowsPeriod) {
     employee(1, {{"E_REST_NN", 1}, {"E_PAYKBN", "1"}, {"E_BASEPAY", 10000}, {"E_KNTKBN", 0}});
-    CheckBox2->setChecked(true);
+    setWeekly(true);
     payRow(1, "26/04/12", {{"S_DAYS", 5}, {"S_BASKING", 50000}});
     auto* w = open<TfrmTotal>();
     click(w->btnKingCalc);
@@ -162,13 +160,13 @@ TEST_F(PayWindows, WeeklyTaxTakesTheDaysOfTheMainWindowsPeriod) {
     EXPECT_EQ(cell(1, "26/04/12", "S_TOTALT"), 48845);  // 50000 − 1155
 
     // A one-day period: the whole 50000 is that day's, 4170 + Int(17500 × 33.693 %).
-    EditD1->setText("26/04/12");
+    setPeriodFrom("26/04/12");
     click(w->btnKingCalc);
     dm->sum_tran.checkBrowseMode();
     EXPECT_EQ(cell(1, "26/04/12", "S_ZEI_G"), 10066);
 
     // No period: refused with its message, the row as it was.
-    EditD1->clear();
+    setPeriodFrom("");
     click(w->btnKingCalc);
     EXPECT_EQ(dialogs.last().text, QStringLiteral("支払期間が正しくありません。\r確認して下さい。"));
     EXPECT_EQ(dm->sum_tran.state(), db::DatasetState::Browse);
@@ -363,7 +361,7 @@ TEST_F(PayWindows, BonusWindowKeysMarksAndTellsHowTheTaxWasFound) {
 
 TEST_F(PayWindows, DeductionSlipTotalsFollowEveryAmountAndClearing) {
     employee(7, {});
-    CheckBox2->setChecked(true);
+    setWeekly(true);
     auto* slip = ui::createForm<TfrmMainus>();
     forms.emplace_back(slip);
     slip->setOrigin(payrecord::SlipOrigin{"26/04/12", 7, 1, true, 200000, true});

@@ -69,7 +69,7 @@ ImportPrompts importPrompts(QWidget* owner, std::function<void(bool)> setPunchBu
     if (setPunchButtons) {
         p.setPunchButtons = std::move(setPunchButtons);
     } else {
-        p.setPunchButtons = [window](bool on) { mainlink::setPunchButtons(window.data(), on); };
+        p.setPunchButtons = [](bool on) { mainlink::setPunchButtons(on); };
     }
     return p;
 }

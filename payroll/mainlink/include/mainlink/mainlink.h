@@ -1,11 +1,10 @@
-// How the time-card windows and the imports reach the rest of the program
-// without linking the main window: by the object names of its windows and
-// controls (ui/windows.h).
+// What the time-card windows, the imports and the database windows share
+// without linking the main window: its punch buttons (through the interface
+// it registers), the employee picker (by its object name, whose return
+// protocol the picker defines) and the employee box of a payroll window.
 #pragma once
 
 #include <QString>
-
-class QWidget;
 
 namespace data {
 class TDataModule1;
@@ -16,11 +15,9 @@ class ComboBox;
 
 namespace mainlink {
 
-// Enables or disables the buttons btnDayRep, btnJ_Meisai and btnTimeRep of
-// `mainWindow` (and the actions they run), as every step that leaves
-// タイムカード changed does. Does nothing without a window.
-void setPunchButtons(QWidget* mainWindow, bool havePunches);
-// The same on the program's main window "frmMain".
+// Enables or disables the main window's commands that need punches, as
+// every step that leaves タイムカード changed does. Does nothing while the
+// program has no main window.
 void setPunchButtons(bool havePunches);
 
 // Writes the caller tag into the employee picker's hidden edit Edit1 and

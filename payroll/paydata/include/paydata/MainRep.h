@@ -102,6 +102,5 @@ private:
     std::string workDir() const;
 
     data::TDataModule1& dm_;
-    std::string first_, last_, key_, year_, month_;
-    bool weekly_ = false;
+    std::string first_, last_, key_;
 };

@@ -1,6 +1,6 @@
-// Finding the program's windows and their controls by object name, for the
-// windows that read another window's fields ("EditYY" of "frmMain") or drive
-// its buttons without linking its code.
+// Finding the program's windows and their controls by object name, for a
+// window that hands a value to another one without linking its code (the
+// employee picker writing its choice into the window that called it).
 #pragma once
 
 #include <QString>

@@ -28,8 +28,8 @@ std::optional<LoginAnswer> askRecorderLogin(QWidget* parent, const LoginRequest&
 // wait cursor from the file choice to the end, and after a second the
 // progress dialog "dlgProgress" whose Cancel rolls the import back; see
 // ui::runLongJob), and the three punch buttons:
-// `setPunchButtons` when given, else mainlink::setPunchButtons on `owner`
-// (the buttons btnDayRep, btnJ_Meisai, btnTimeRep and their actions).
+// `setPunchButtons` when given, else mainlink::setPunchButtons (the main
+// window's commands that need punches).
 ImportPrompts importPrompts(QWidget* owner, std::function<void(bool)> setPunchButtons = {});
 
 }  // namespace payroll
