@@ -445,7 +445,10 @@ Report deductionSlip() {
     // header, ten item lines and the total, the receipt line at the foot.
     // A name of twenty characters takes two lines of 6 pt in the narrow
     // name cell of the right copy; an item text takes the copy's width less
-    // the amount, whose widest value fits at 9 pt.
+    // the amount, whose widest value fits at 9 pt. Forty full-width
+    // characters fill that line at 6 pt condensed to 80 % (70 mm, left) and
+    // 75 % (64 mm, right): two lines of 6 pt would need rows of 4.6 mm, more
+    // than a band that puts four slips on a page leaves to ten lines.
     const double titleH = 4.2, capY = 4.4, capH = 3.6, valY = capY + capH, valH = 4.6;
     const double ly = 13.0, headH = 3.8, rowH = 3.8, amountW = 20.0;
 

@@ -202,13 +202,15 @@ TEST(Layout, TextTooWideShrinksToItsFloor) {
 }
 
 // EmMeasurer: a full-width character is one em wide and a line one em high;
-// 9 pt = 3.175 mm, 8 pt = 2.822 mm, 7 pt = 2.469 mm, 6 pt = 2.117 mm.
+// 9 pt = 3.175 mm, 8 pt = 2.822 mm, 7 pt = 2.469 mm, 6 pt = 2.117 mm; at 6 pt
+// condensed to 85 % 1.799 mm, to 75 % 1.588 mm.
 struct FitCase {
     const char* name;
     RectMm box;
     bool wrap;
     const char* value;
     double pointSize;   // as painted
+    int stretch;        // as painted
     QStringList lines;  // as painted
     bool cut;
 };
@@ -231,6 +233,7 @@ TEST_P(TextFit, NeverPaintsOutsideItsBox) {
     const Document d = layout(r, rowsOf({{c.value, 0}}));
     const PlacedText& t = *d.pages[0].named(QStringLiteral("T")).at(0);
     EXPECT_DOUBLE_EQ(t.font.pointSize, c.pointSize);
+    EXPECT_EQ(t.font.stretch, c.stretch);
     EXPECT_EQ(t.painted(), c.lines);
     EXPECT_EQ(t.text, QString::fromUtf8(c.value));  // the value itself, whatever is painted
     EXPECT_EQ(t.cut, c.cut);
@@ -250,15 +253,27 @@ TEST_P(TextFit, NeverPaintsOutsideItsBox) {
 INSTANTIATE_TEST_SUITE_P(
     Layout, TextFit,
     ::testing::Values(
-        // One line: its own size when it fits, else the largest that does, else cut at 6 pt.
-        FitCase{"fitsAtItsSize", {0, 0, 20, 5}, false, "山田太郎", 9, {QStringLiteral("山田太郎")}, false},
-        FitCase{"shrinks", {0, 0, 20, 5}, false, "山田太郎花子様", 8, {QStringLiteral("山田太郎花子様")}, false},
-        FitCase{"cutAtTheFloor",
+        // One line: its own size when it fits, else the largest that does, else
+        // condensed at 6 pt as little as makes it fit, else cut there at 75 %.
+        FitCase{"fitsAtItsSize", {0, 0, 20, 5}, false, "山田太郎", 9, 100, {QStringLiteral("山田太郎")}, false},
+        FitCase{"shrinks", {0, 0, 20, 5}, false, "山田太郎花子様", 8, 100, {QStringLiteral("山田太郎花子様")}, false},
+        // 11 em: 23.3 mm at 6 pt, 22.1 at 95 %, 21.0 at 90 %, 19.8 at 85 %.
+        FitCase{"condensesAtTheFloor",
                 {0, 0, 20, 5},
                 false,
                 "東西南北春夏秋冬松竹梅",
                 6,
-                {QStringLiteral("東西南北春夏秋冬松")},
+                85,
+                {QStringLiteral("東西南北春夏秋冬松竹梅")},
+                false},
+        // 14 em at 75 %: 22.2 mm; 12 of them are 19.05 mm.
+        FitCase{"cutAtTheFloor",
+                {0, 0, 20, 5},
+                false,
+                "東西南北春夏秋冬松竹梅桜藤菊",
+                6,
+                75,
+                {QStringLiteral("東西南北春夏秋冬松竹梅桜")},
                 true},
         // Wrapping: at its own size first, into as many lines as the box holds.
         FitCase{"wrapsAtItsOwnSize",
@@ -266,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "高橋次郎太",
                 9,
+                100,
                 {QStringLiteral("高橋次郎"), QStringLiteral("太")},
                 false},
         FitCase{"wrapsThenShrinks",
@@ -273,17 +289,29 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 "東西南北春夏秋冬松竹梅桜藤菊",
                 7,
+                100,
                 {QStringLiteral("東西南北春"), QStringLiteral("夏秋冬松竹"), QStringLiteral("梅桜藤菊")},
                 false},
-        FitCase{"wrapsAtTheFloorThenCuts",
+        // Two lines of 6 pt in 5 mm: 6 em a line up to 90 %, 7 at 85 % (12.6 mm).
+        FitCase{"wrapsAtTheFloorThenCondenses",
                 {0, 0, 13, 5},
                 true,
                 "東西南北春夏秋冬松竹梅桜藤",
                 6,
-                {QStringLiteral("東西南北春夏"), QStringLiteral("秋冬松竹梅桜")},
+                85,
+                {QStringLiteral("東西南北春夏秋"), QStringLiteral("冬松竹梅桜藤")},
+                false},
+        // At 75 % 8 em a line (12.7 mm): 16 of 18 characters.
+        FitCase{"wrapsAtTheFloorThenCuts",
+                {0, 0, 13, 5},
+                true,
+                "東西南北春夏秋冬松竹梅桜藤菊萩牡丹椿",
+                6,
+                75,
+                {QStringLiteral("東西南北春夏秋冬"), QStringLiteral("松竹梅桜藤菊萩牡")},
                 true},
         // A box lower than a line of its size: smaller type, on one line.
-        FitCase{"lowBox", {0, 0, 40, 2.5}, false, "山田", 7, {QStringLiteral("山田")}, false}),
+        FitCase{"lowBox", {0, 0, 40, 2.5}, false, "山田", 7, 100, {QStringLiteral("山田")}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layout, FiguresNeitherWrapNorLoseDigits) {
@@ -292,19 +320,24 @@ TEST(Layout, FiguresNeitherWrapNorLoseDigits) {
     Band b;
     b.kind = BandKind::Detail;
     b.height = 20;
-    Item it = text(QStringLiteral("Amount"), {0, 0, 8, 10}, money("A"), Align::Right);
+    Item it = text(QStringLiteral("Amount"), {0, 0, 7, 10}, money("A"), Align::Right);
     it.wrap = true;
     b.items.push_back(it);
     r.bands.push_back(b);
-    // 4 ASCII characters at 9 pt: 6.35 mm; "-1,234,567" at 6 pt: 10.6 mm in 8 mm.
-    const Document d = layout(r, rowsOf({{"", 1234}, {"", -1234567}}));
+    // "1,234" at 9 pt: 7.9 mm, at 7.5 pt 6.6 mm; "-1,234,567" at 6 pt: 10.6 mm,
+    // condensed to 75 % 7.9 mm, in 7 mm; "-123,456" at 6 pt 8.5 mm, at 80 % 6.8.
+    const Document d = layout(r, rowsOf({{"", 1234}, {"", -1234567}, {"", -123456}}));
     const auto t = d.pages[0].named(QStringLiteral("Amount"));
-    ASSERT_EQ(t.size(), 2u);
+    ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t[0]->painted(), QStringList{QStringLiteral("1,234")});
     EXPECT_FALSE(t[0]->cut);
     // Cut to "-1,234,5" it would read as another amount; on two lines as two.
     EXPECT_EQ(t[1]->painted(), QStringList{QStringLiteral("###")});
     EXPECT_TRUE(t[1]->cut);
+    // Condensed, every digit stays.
+    EXPECT_EQ(t[2]->painted(), QStringList{QStringLiteral("-123,456")});
+    EXPECT_EQ(t[2]->font.stretch, 80);
+    EXPECT_FALSE(t[2]->cut);
     ASSERT_EQ(d.warnings.size(), 1);
     EXPECT_EQ(d.warnings[0],
               QStringLiteral("台帳: A #,##0「-1,234,567」: 6 pt でも枠に収まらないため「###」と印刷します。"));

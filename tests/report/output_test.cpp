@@ -320,3 +320,28 @@ TEST(Paint, TextPaintsItsLinesAndNothingOutsideItsBox) {
     EXPECT_GE(b.left(), px(20) - 1);
     EXPECT_LE(b.right(), px(35) + 1);
 }
+
+TEST(Paint, CondensedTextIsNarrowedToItsScaleInsideItsBox) {
+    const auto px = [](double mm) { return mm / 25.4 * 100; };
+    const QString value = QStringLiteral("東西南北春夏秋冬");
+    const auto inkAt = [&](int stretch, Align align) {
+        FontSpec gothic{QStringLiteral("ＭＳ Ｐゴシック"), 9};
+        gothic.stretch = stretch;
+        Page page;
+        page.texts.push_back({{20, 20, 40, 5}, value, gothic, align, {}});
+        return inkOf(page);
+    };
+    // Eight characters of 9 pt: 25.4 mm across, 19.05 mm at 75 %.
+    const QRect full = inkAt(100, Align::Left);
+    const QRect condensed = inkAt(75, Align::Left);
+    EXPECT_NEAR(condensed.width(), full.width() * 0.75, 2);
+    EXPECT_NEAR(condensed.height(), full.height(), 1);
+    EXPECT_NEAR(condensed.left(), full.left(), 1);
+    // Aligned in the box as it is on the page, the scale notwithstanding.
+    const QRect right = inkAt(75, Align::Right);
+    EXPECT_NEAR(right.width(), condensed.width(), 1);
+    EXPECT_LE(right.right(), px(60) + 1);
+    EXPECT_GE(right.right(), px(60) - 3);
+    const QRect centred = inkAt(75, Align::Center);
+    EXPECT_NEAR(centred.center().x(), px(40), 2);
+}

@@ -183,13 +183,38 @@ TEST_F(Fit, PlainPaperFormsHoldTheWidestValuesOfTheirColumns) {
     }
 }
 
-TEST_F(Fit, DeductionSlipCutsOnlyItemTextsLongerThanALine) {
-    // Ten lines of two copies in a band of 62.4 mm leave one line of 3.8 mm
-    // to an item: 33 characters of 6 pt on the left copy, 30 on the right.
+TEST_F(Fit, DeductionSlipPrintsItemTextsOfFortyCharactersWholeFourSlipsToAPage) {
+    // Beside the two slips of full-width kanji, two of other texts of forty
+    // characters: a short word repeated and a mixed text.
+    const QString repeated = QStringLiteral("組合費").repeated(14).left(40);
+    const QString mixed = QStringLiteral("ＡＢＣ生命　団体定期保険料（2026年4月分）ﾊﾟｰﾄ契約分の本人負担額と立替金");
+    ASSERT_EQ(repeated.size(), 40);
+    ASSERT_EQ(mixed.size(), 40);
+    for (int no : {3, 4}) {
+        Cells slip = {{"M_No", no}, {"M_TANCOD", no}, {"M_DATE", "26/04"}, {"M_TANMEI", wide(20)}};
+        for (int n = 0; n <= 9; ++n) {
+            slip["M_DAT_" + std::to_string(n)] = rtl::fromQString(n % 2 == 0 ? repeated : mixed);
+            slip["M_KING_" + std::to_string(n)] = -Widest;
+        }
+        insert("minus_dat", slip);
+    }
     const Document d = render("TfrmQR_Minus");
-    EXPECT_EQ(expectEachTextInsideItsBox(d),
-              (std::set<std::string>{"M_DAT_0", "M_DAT_1", "M_DAT_2", "M_DAT_3", "M_DAT_4", "M_DAT_5", "M_DAT_6",
-                                     "M_DAT_7", "M_DAT_8", "M_DAT_9"}));
+    EXPECT_TRUE(expectEachTextInsideItsBox(d).empty());
+    EXPECT_TRUE(d.warnings.isEmpty()) << d.warnings.join(QLatin1Char('\n')).toStdString();
+    // A band of 62.4 mm and a spacer of 5.3 mm: four slips on the page.
+    ASSERT_EQ(d.pages.size(), 1u);
+    for (const char* side : {"L", "R"})
+        for (int n = 0; n <= 9; ++n) {
+            const auto items = d.pages[0].named(QStringLiteral("%1Dat%2").arg(QLatin1String(side)).arg(n));
+            ASSERT_EQ(items.size(), 4u) << side << n;
+            for (const PlacedText* t : items) {
+                SCOPED_TRACE(t->source.toStdString());
+                EXPECT_EQ(t->text.size(), 40);
+                EXPECT_EQ(t->painted(), QStringList{t->text});
+                EXPECT_GE(t->font.pointSize, report::MinTextPt);
+                EXPECT_GE(t->font.stretch, report::MinTextStretch);
+            }
+        }
 }
 
 TEST_F(Fit, PreprintedFormsKeepTheirBoxesAndNameWhatTheyCut) {
@@ -202,8 +227,8 @@ TEST_F(Fit, PreprintedFormsKeepTheirBoxesAndNameWhatTheyCut) {
         // Captions of the caption row in the 14.8 mm boxes over the amounts.
         {"TfrmQR_Kyuyo1170", captions},
         {"TfrmQR_KyuyoS1170", captions},
-        // Addresses and the company's lines.
-        {"TfrmQR_Gensen", {"E_ADD1", "E_ADD2", "住所1", "住所2", "会社名", "電話番号"}},
+        // Addresses of forty characters and the company's lines of fifty.
+        {"TfrmQR_Gensen", {"E_ADD1", "住所1", "住所2", "会社名", "電話番号"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);

@@ -14,7 +14,7 @@ double EmMeasurer::widthMm(const QString& text, const FontSpec& font) const {
     const double em = font.pointSize * 25.4 / 72.0;
     double w = 0;
     for (const QChar c : text) w += c.unicode() < 0x80 ? em / 2 : em;
-    return w;
+    return w * font.stretch / 100.0;
 }
 
 double EmMeasurer::lineHeightMm(const FontSpec& font) const { return font.pointSize * 25.4 / 72.0; }
@@ -49,6 +49,7 @@ namespace {
 
 constexpr double Epsilon = 1e-6;
 constexpr double ShrinkStep = 0.5;  // points
+constexpr int StretchStep = 5;      // percent
 
 class Layouter {
 public:
@@ -223,22 +224,40 @@ private:
 
     // Sets the text in the largest size, from its own down to the item's
     // floor, at which it fits its box (wrapped, where the item wraps); at the
-    // floor a text that still does not fit is cut, and a notice says so.
+    // floor a text that still does not fit is condensed as little as makes it
+    // fit, and only what does not fit condensed as far as it goes is cut,
+    // with a notice.
     void fit(const Item& it, PlacedText& t) {
         const double smallest = std::min(it.font.pointSize, it.shrinkToPt > 0 ? it.shrinkToPt : it.font.pointSize);
         for (;;) {
-            if (std::optional<QStringList> lines = arrange(t.text, t.font, t.box, it.wrap)) {
-                if (lines->size() > 1) t.lines = *lines;
-                break;
-            }
+            if (settle(t, it.wrap)) break;
             if (t.font.pointSize - ShrinkStep < smallest - Epsilon) {
-                cut(it, t);
+                if (!condense(t, it.wrap)) cut(it, t);
                 break;
             }
             t.font.pointSize -= ShrinkStep;
         }
         if (!t.cut && t.font.pointSize < it.font.pointSize && !it.shrinkNotice.isEmpty())
             notice({fieldOf(it), t.text, it.shrinkNotice.arg(t.font.pointSize)});
+    }
+
+    // Takes the lines of the text in its present font when they fit.
+    bool settle(PlacedText& t, bool wrap) const {
+        std::optional<QStringList> lines = arrange(t.text, t.font, t.box, wrap);
+        if (!lines) return false;
+        if (lines->size() > 1) t.lines = *lines;
+        return true;
+    }
+
+    // The widest scale down to MinTextStretch at which the text fits; when
+    // none does it is left at the narrowest, where a cut keeps the most.
+    bool condense(PlacedText& t, bool wrap) const {
+        if (t.font.vertical) return false;
+        for (int stretch = t.font.stretch - StretchStep; stretch >= MinTextStretch; stretch -= StretchStep) {
+            t.font.stretch = stretch;
+            if (settle(t, wrap)) return true;
+        }
+        return false;
     }
 
     // The lines of `s` in `font` when they fit the box: one line, or with

@@ -40,14 +40,14 @@ QFont qtFont(const FontSpec& design) {
 
 double FontMeasurer::widthMm(const QString& text, const FontSpec& font) const {
     const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f").arg(font.family).arg(font.pointSize).arg(font.bold) + text;
-    if (const auto it = widths_.constFind(key); it != widths_.constEnd()) return *it;
+    if (const auto it = widths_.constFind(key); it != widths_.constEnd()) return *it * font.stretch / 100.0;
     // In pixels of 1/7200 inch, independent of any screen.
     QFont f = qtFont(font);
     f.setPixelSize(std::max(1, qRound(font.pointSize * 100)));
     const QFontMetricsF metrics(f);
     const double mm = metrics.horizontalAdvance(text) / 7200.0 * 25.4;
     widths_.insert(key, mm);
-    return mm;
+    return mm * font.stretch / 100.0;
 }
 
 double FontMeasurer::lineHeightMm(const FontSpec& font) const {
@@ -147,7 +147,20 @@ void paintPage(QPainter& painter, const Page& page, double dpi) {
         int flags = Qt::AlignVCenter;
         if (lines.size() == 1) flags |= Qt::TextSingleLine;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-        painter.drawText(px(t.box, k), flags, lines.join(QLatin1Char('\n')));
+        const QRectF box = px(t.box, k);
+        if (t.font.stretch == 100) {
+            painter.drawText(box, flags, lines.join(QLatin1Char('\n')));
+            continue;
+        }
+        // Condensed: the painter scales the glyphs across, so they take the
+        // widths the layout measured; the box is given in scaled units, so
+        // the text aligns and clips where the box stands on the page.
+        const double scale = t.font.stretch / 100.0;
+        painter.save();
+        painter.translate(box.left(), 0);
+        painter.scale(scale, 1);
+        painter.drawText(QRectF(0, box.top(), box.width() / scale, box.height()), flags, lines.join(QLatin1Char('\n')));
+        painter.restore();
     }
     painter.restore();
 }

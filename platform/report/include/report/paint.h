@@ -16,7 +16,8 @@ class QPrinter;
 
 namespace report {
 
-// The Qt font for a design font (family mapped to the installed faces).
+// The Qt font for a design font (family mapped to the installed faces); its
+// horizontal scale is left to the painter (see FontSpec::stretch).
 QFont qtFont(const FontSpec& font);
 
 // Measures with the fonts that painting uses. Widths are remembered: a

@@ -33,6 +33,9 @@ enum class Align { Left, Center, Right };
 
 // The smallest type a text is shrunk to before it is cut.
 constexpr double MinTextPt = 6;
+// The narrowest a text is condensed to, in percent of its width, once it is
+// at its smallest type and still too long; only then it is cut.
+constexpr int MinTextStretch = 75;
 
 // A font as the design names it ("ＭＳ Ｐゴシック" 9 pt); mapped to the
 // installed faces when painted.
@@ -42,6 +45,11 @@ struct FontSpec {
     bool bold = false;
     // Vertical writing: the text runs top to bottom, one glyph per em.
     bool vertical = false;
+    // Horizontal scale in percent: below 100 the glyphs are condensed, as
+    // Japanese forms print a long name narrower rather than smaller.
+    // Applied by the painter, so a width at this scale is the width at 100
+    // times stretch / 100.
+    int stretch = 100;
     bool operator==(const FontSpec&) const = default;
 };
 
@@ -101,12 +109,14 @@ struct Item {
     Condition printWhen;  // empty: always
     double penMm = 0.2;   // Line and Box items; a Line runs from (x, y) to (x + w, y + h)
     // A text never paints outside its box. Too wide (or too tall) for it, it
-    // is set in smaller type, down to this size; only then it is cut, and the
+    // is set in smaller type, down to this size; still too wide there, it is
+    // condensed, down to MinTextStretch; only then it is cut, and the
     // document's notices name it. Vertical text is measured along the box's
-    // longer side, one em per character.
+    // longer side, one em per character, and never condensed.
     double shrinkToPt = MinTextPt;
     // A box with room for more lines: the text wraps at its own size into as
-    // many lines as the box holds, and shrinks only when they still do not fit.
+    // many lines as the box holds, and shrinks (then condenses) only when they
+    // still do not fit.
     bool wrap = false;
     // When set, a text that had to be shrunk is named in the document's
     // notices too, with this message ("%1": its size in points).
