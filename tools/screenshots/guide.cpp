@@ -780,7 +780,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "guide_screenshots: another run holds %s.lock\n", qPrintable(root));
         return 1;
     }
-    QDir(root).removeRecursively();
+    // What an earlier run left behind is not this run's company.
+    if (!QDir(root).removeRecursively() || QDir(root).exists()) {
+        std::fprintf(stderr, "guide_screenshots: cannot empty %s\n", qPrintable(root));
+        return 1;
+    }
     const QString workDir = QDir(root).filePath(QStringLiteral("Tallyra"));
     if (!QDir().mkpath(workDir)) {
         std::fprintf(stderr, "guide_screenshots: cannot create %s\n", qPrintable(workDir));
