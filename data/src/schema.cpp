@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "timekinds/timekinds.h"
+
 namespace data {
 namespace {
 
@@ -93,18 +95,14 @@ TableDef empTanka() {
     return t;
 }
 
-// The six time kinds shared by kimu_tran and sum_tran, minutes/time then amount.
-constexpr const char* kTimeKinds[6][2] = {{"HAYZAN", "HAYKING"}, {"FUTZAN", "FUTKING"}, {"SINZAN", "SINKING"},
-                                          {"KYUSYU", "KYUKING"}, {"TIKOKU", "TIKKING"}, {"SOUTAI", "SOUKING"}};
-
 TableDef kimuTran() {
     TableDef t{"kimu_tran", {}};
     auto& c = t.columns;
     c = {lng("K_SEQNO"),   lng("K_TANCOD"),     date("K_DATE"), fixed("K_KNMKBN", 2), date("K_INTIM"),
          date("K_OUTTIM"), text("K_SYUGYO", 5), lng("K_KINMU"), lng("K_TANJI"),       money("K_BASKING")};
-    for (const auto& k : kTimeKinds) {
-        c.push_back(text(std::string("K_") + k[0], 5));
-        c.push_back(money(std::string("K_") + k[1]));
+    for (int k = 0; k < timekinds::kCount; ++k) {
+        c.push_back(text(timekinds::attendanceMinutes(k), 5));
+        c.push_back(money(timekinds::attendanceAmount(k)));
     }
     c.push_back(shrt("K_KNTKBN"));
     c.push_back(text("K_BIKO", 20));
@@ -114,9 +112,9 @@ TableDef kimuTran() {
 std::vector<ColumnDef> sumTranHead() {
     std::vector<ColumnDef> c = {lng("S_SEQNO"), lng("S_TANCOD"), text("S_DATE", 8), fixed("S_KNMKBN", 2),
                                 lng("S_DAYS"),  lng("S_KINMU"),  lng("S_TANJI"),    money("S_BASKING")};
-    for (const auto& k : kTimeKinds) {
-        c.push_back(lng(std::string("S_") + k[0]));
-        c.push_back(money(std::string("S_") + k[1]));
+    for (int k = 0; k < timekinds::kCount; ++k) {
+        c.push_back(lng(timekinds::payRecordMinutes(k)));
+        c.push_back(money(timekinds::payRecordAmount(k)));
     }
     for (int i = 1; i <= 9; ++i) c.push_back(money("S_GKING" + num(i)));
     for (int i = 1; i <= 3; ++i) c.push_back(money("S_SKING" + num(i)));
@@ -370,9 +368,9 @@ std::vector<std::string> createKimuTranLines() {
     std::vector<std::string> d = {"K_SEQNO Integer",  "K_TANCOD Integer",  "K_DATE DateTime",     "K_KNMKBN Char(2)",
                                   "K_INTIM DateTime", "K_OUTTIM DateTime", "K_SYUGYO Varchar(5)", "K_KINMU Integer",
                                   "K_TANJI Integer",  "K_BASKING Integer"};
-    for (const auto& k : kTimeKinds) {
-        d.push_back(std::string("K_") + k[0] + " Varchar(5)");
-        d.push_back(std::string("K_") + k[1] + " Integer");
+    for (int k = 0; k < timekinds::kCount; ++k) {
+        d.push_back(timekinds::attendanceMinutes(k) + " Varchar(5)");
+        d.push_back(timekinds::attendanceAmount(k) + " Integer");
     }
     d.push_back("K_KNTKBN Smallint");
     d.push_back("K_BIKO Varchar(20)");
@@ -382,9 +380,9 @@ std::vector<std::string> createKimuTranLines() {
 std::vector<std::string> createSumTranLines() {
     std::vector<std::string> d = {"S_SEQNO Integer", "S_TANCOD Integer", "S_DATE Char(8)",  "S_KNMKBN Char(2)",
                                   "S_DAYS Integer",  "S_KINMU Integer",  "S_TANJI Integer", "S_BASKING Integer"};
-    for (const auto& k : kTimeKinds) {
-        d.push_back(std::string("S_") + k[0] + " Integer");
-        d.push_back(std::string("S_") + k[1] + " Integer");
+    for (int k = 0; k < timekinds::kCount; ++k) {
+        d.push_back(timekinds::payRecordMinutes(k) + " Integer");
+        d.push_back(timekinds::payRecordAmount(k) + " Integer");
     }
     for (int i = 1; i <= 9; ++i) d.push_back("S_GKING" + num(i) + " Integer");
     for (int i = 1; i <= 3; ++i) d.push_back("S_SKING" + num(i) + " Integer");

@@ -6,15 +6,11 @@
 #include "db/prepared.h"
 #include "rtl/convert.h"
 #include "rtl/strings.h"
+#include "timekinds/timekinds.h"
 
 namespace attendance {
 
 namespace {
-
-const char* const kKindColumns[6][2] = {{"HAYZAN", "HAYKING"}, {"FUTZAN", "FUTKING"}, {"SINZAN", "SINKING"},
-                                        {"KYUSYU", "KYUKING"}, {"TIKOKU", "TIKKING"}, {"SOUTAI", "SOUKING"}};
-// The five kinds the recomputation writes (every kind but the holiday).
-const int kComputedKinds[5] = {0, 1, 2, 4, 5};
 
 // The column positions of a result, looked up once for all its rows.
 class Columns {
@@ -152,9 +148,9 @@ std::vector<AttendanceRow> readPeriodRows(db::Connection& c, const PeriodDates& 
         a.workedMinutes = r.integer("K_KINMU");
         a.units = r.integer("K_TANJI");
         a.baseAmount = r.integer("K_BASKING");
-        for (int k = 0; k < 6; ++k) {
-            a.minutes[k] = r.text((std::string("K_") + kKindColumns[k][0]).c_str());
-            a.amounts[k] = r.integer((std::string("K_") + kKindColumns[k][1]).c_str());
+        for (int k = 0; k < timekinds::kCount; ++k) {
+            a.minutes[k] = r.text(timekinds::attendanceMinutes(k).c_str());
+            a.amounts[k] = r.integer(timekinds::attendanceAmount(k).c_str());
         }
         out.push_back(std::move(a));
     }
@@ -200,12 +196,15 @@ std::vector<ColumnValue> recomputedValues(const RecomputedRow& r) {
     v.push_back({"K_KINMU", r.workedMinutes});
     v.push_back({"K_TANJI", r.units});
     v.push_back({"K_BASKING", r.baseAmount});
-    for (int i = 0; i < 5; ++i) {
-        const auto& kind = kKindColumns[kComputedKinds[i]];
-        v.push_back({std::string("K_") + kind[0], std::to_string(r.minutes[i])});
-        v.push_back({std::string("K_") + kind[1], r.amounts[i]});
+    // Every kind but the holiday, whose amount alone follows.
+    int i = 0;
+    for (int k = 0; k < timekinds::kCount; ++k) {
+        if (k == timekinds::Holiday) continue;
+        v.push_back({timekinds::attendanceMinutes(k), std::to_string(r.minutes[i])});
+        v.push_back({timekinds::attendanceAmount(k), r.amounts[i]});
+        ++i;
     }
-    v.push_back({"K_KYUKING", r.holidayAmount});
+    v.push_back({timekinds::attendanceAmount(timekinds::Holiday), r.holidayAmount});
     return v;
 }
 
@@ -230,7 +229,8 @@ void updateRows(db::Connection& c, const std::vector<RecomputedRow>& rows) {
 void replaceMonthRecords(db::Connection& c, const std::string& key, const std::vector<PayRecord>& records) {
     c.execute("DELETE FROM sum_tran WHERE S_DATE = ?", {key});
     std::string columns = "S_SEQNO, S_TANCOD, S_DATE, S_DAYS, S_KINMU, S_TANJI, S_KOTUHI, S_BASKING";
-    for (const auto& k : kKindColumns) columns += std::string(", S_") + k[0] + ", S_" + k[1];
+    for (int k = 0; k < timekinds::kCount; ++k)
+        columns += ", " + timekinds::payRecordMinutes(k) + ", " + timekinds::payRecordAmount(k);
     columns += ", S_DAY5, S_KNTKBN";
     std::string marks;
     for (int i = 0; i < 8 + 12 + 2; ++i) marks += i ? ", ?" : "?";

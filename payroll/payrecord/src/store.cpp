@@ -7,6 +7,7 @@
 #include "rtl/datetime.h"
 #include "rtl/rounding.h"
 #include "rtl/strings.h"
+#include "timekinds/timekinds.h"
 
 namespace payrecord {
 
@@ -75,12 +76,7 @@ std::optional<WorkingMaster> readMaster(db::Connection& c, long long employeeNo)
     m.birth = r.real("E_BARTH");
     m.restNN = static_cast<int>(r.integer("E_REST_NN"));
     m.basePay = r.integer("E_BASEPAY");
-    m.hayzPay = r.integer("E_HAYZPAY");
-    m.futzPay = r.integer("E_FUTZPAY");
-    m.sinzPay = r.integer("E_SINZPAY");
-    m.kyuPay = r.integer("E_KYU_PAY");
-    m.tikokuPay = r.integer("E_TIKOKU");
-    m.soutaiPay = r.integer("E_SOUTAI");
+    for (int k = 0; k < timekinds::kCount; ++k) m.timeRates[k] = r.integer(timekinds::kColumns[k].rate);
     m.kotuhi = r.integer("E_KOTUHI");
     m.hojyo = r.integer("E_HOJYO");
     for (int i = 0; i < 8; ++i) {

@@ -10,6 +10,7 @@
 #include "rtl/convert.h"
 #include "rtl/errors.h"
 #include "rtl/qt.h"
+#include "timekinds/timekinds.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -120,19 +121,11 @@ void TDlgCalcTime::FormCreate() {
 }
 
 void TDlgCalcTime::write(db::Dataset& rows, const QString& kind, long long price) {
-    static const struct {
-        const char* kind;
-        const char* minutes;
-        const char* amount;
-    } columns[] = {{"HAYZAN", "S_HAYZAN", "S_HAYKING"}, {"FUTZAN", "S_FUTZAN", "S_FUTKING"},
-                   {"SINZAN", "S_SINZAN", "S_SINKING"}, {"KYUSYU", "S_KYUSYU", "S_KYUKING"},
-                   {"TIKOKU", "S_TIKOKU", "S_TIKKING"}, {"SOUTAI", "S_SOUTAI", "S_SOUKING"}};
     const payrecord::TimeAmount t = payrecord::timeAmount(integerOf(Edit1), integerOf(Edit2), price);
-    for (const auto& c : columns)
-        if (kind == QLatin1String(c.kind)) {
-            rows.fieldByName(c.minutes).setAsInteger(t.minutes);
-            rows.fieldByName(c.amount).setAsInteger(t.amount);
-        }
+    const int k = timekinds::kindOfMinutes(rtl::fromQString(kind));
+    if (k < 0) return;
+    rows.fieldByName(timekinds::payRecordMinutes(k)).setAsInteger(t.minutes);
+    rows.fieldByName(timekinds::payRecordAmount(k)).setAsInteger(t.amount);
 }
 
 void TDlgCalcTime::resetEdits() {

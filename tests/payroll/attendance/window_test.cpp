@@ -391,6 +391,38 @@ TEST_F(PayDataWindow, ColumnViewIsSavedReadAndApplied) {
     EXPECT_EQ(paydata::readColumnView(file), (paydata::ColumnView{false, true, false, false, false, false}));
 }
 
+// Each view check box shows the time column of its own kind, and in amount
+// mode its amount column; this window lists early departure before late arrival.
+TEST_F(PayDataWindow, EachViewCheckBoxShowsTheColumnsOfItsKind) {
+    TfrmMainRep* w = open();
+    const struct {
+        const char* caption;
+        const char* minutes;
+        const char* amount;
+    } kinds[6] = {{"早出残業", "K_HAYZAN", "K_HAYKING"}, {"普通残業", "K_FUTZAN", "K_FUTKING"},
+                  {"深夜残業", "K_SINZAN", "K_SINKING"}, {"休日給", "K_KYUSYU", "K_KYUKING"},
+                  {"早退時間", "K_SOUTAI", "K_SOUKING"}, {"遅刻時間", "K_TIKOKU", "K_TIKKING"}};
+    auto visible = [w](const char* field) {
+        for (const ui::GridColumn& c : w->DBGrid1->columns())
+            if (c.fieldName == QLatin1String(field)) return c.visible;
+        ADD_FAILURE() << "no column " << field;
+        return false;
+    };
+    for (const bool amounts : {false, true}) {
+        if (amounts) w->RadioButton2->click();
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(kinds[i].minutes);
+            EXPECT_EQ(w->CheckBox[i]->text(), QString::fromUtf8(kinds[i].caption));
+            for (int j = 0; j < 6; ++j) w->CheckBox[j]->setChecked(j == i);
+            w->Button5->click();
+            for (int j = 0; j < 6; ++j) {
+                const char* field = amounts ? kinds[j].amount : kinds[j].minutes;
+                EXPECT_EQ(visible(field), j == i) << field;
+            }
+        }
+    }
+}
+
 TEST_F(PayDataWindow, WeeklyPayKeysTheRecordsByTheLastDate) {
     main->CheckBox2->click();
     main->MaskEdit1->setText(QStringLiteral("24/04/01"));

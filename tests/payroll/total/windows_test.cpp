@@ -225,6 +225,53 @@ TEST_F(PayWindows, TimeDialogWritesIntoTheRowItWasOpenedFor) {
     EXPECT_EQ(dlgTime->Edit1->text(), QStringLiteral("0"));
 }
 
+// Each minutes field opens the time dialog at the employee's wage of its own
+// kind and writes that kind's minutes and amount; an amount field opens none.
+TEST_F(PayWindows, EachTimeFieldCalculatesItsOwnKind) {
+    employee(1, {{"E_HAYZPAY", 1200},
+                 {"E_FUTZPAY", 1250},
+                 {"E_SINZPAY", 1500},
+                 {"E_KYU_PAY", 1600},
+                 {"E_TIKOKU", 1000},
+                 {"E_SOUTAI", 900}});
+    payRow(1, "26/04", {{"S_BASKING", 1}});
+    const struct {
+        const char* edit;
+        const char* amountEdit;
+        const char* kind;
+        const char* rate;
+        const char* minutes;
+        const char* amount;
+        long long yen;
+    } fields[] = {{"DBEdit9", "DBEdit10", "HAYZAN", "1200", "S_HAYZAN", "S_HAYKING", 1800},   // 1,200 × 90 / 60
+                  {"DBEdit11", "DBEdit12", "FUTZAN", "1250", "S_FUTZAN", "S_FUTKING", 1875},  // 1,250 × 90 / 60
+                  {"DBEdit13", "DBEdit14", "SINZAN", "1500", "S_SINZAN", "S_SINKING", 2250},  // 1,500 × 90 / 60
+                  {"DBEdit15", "DBEdit16", "KYUSYU", "1600", "S_KYUSYU", "S_KYUKING", 2400},  // 1,600 × 90 / 60
+                  {"DBEdit17", "DBEdit18", "TIKOKU", "1000", "S_TIKOKU", "S_TIKKING", 1500},  // 1,000 × 90 / 60
+                  {"DBEdit19", "DBEdit20", "SOUTAI", "900", "S_SOUTAI", "S_SOUKING", 1350}};  // 900 × 90 / 60
+    auto* w = open<TfrmTotal>();
+    w->Act_emp_tankaExecute();
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.edit);
+        w->fieldDblClick(w->edit(QString::fromLatin1(f.amountEdit)));
+        EXPECT_FALSE(dlgTime->isVisible());
+        w->fieldDblClick(w->edit(QString::fromLatin1(f.edit)));
+        ASSERT_TRUE(dlgTime->isVisible());
+        EXPECT_EQ(dlgTime->Edit3->text(), QLatin1String(f.kind));
+        EXPECT_EQ(dlgTime->Edit4->text(), QLatin1String(f.rate));
+        dlgTime->Edit1->setText("1");
+        dlgTime->Edit2->setText("30");
+        click(dlgTime->btnOK);
+        EXPECT_FALSE(dlgTime->isVisible());
+    }
+    dm->sum_tran.checkBrowseMode();
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.edit);
+        EXPECT_EQ(cell(1, "26/04", f.minutes), 90);  // 1 h 30 min
+        EXPECT_EQ(cell(1, "26/04", f.amount), f.yen);
+    }
+}
+
 TEST_F(PayWindows, CountDialogOnlyForKindZeroAndNotForAllowanceNine) {
     employee(1, {{"E_SKING_S3", "0"},
                  {"E_SKING_K3", 300},

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QRadioButton;
 
@@ -91,6 +92,14 @@ protected:
     void FormClose(ui::CloseAction& action) override;
 
 private:
+    void createActions();
+    // The layout (MainRepLayout.cpp).
+    void buildLayout();
+    QLayout* buildBar();
+    QLayout* buildGrid();
+    QLayout* buildCounts();
+    QLayout* buildCommands();
+
     attendance::PeriodDates period() const;
     void applyPeriodFilter();
     void postPendingRow();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rtl/types.h"
+#include "timekinds/timekinds.h"
 
 namespace payrecord {
 
@@ -28,7 +29,8 @@ struct WorkingMaster {
     rtl::TDateTime birth = 0;  // E_BARTH, 0 when empty
     int restNN = 0;            // E_REST_NN: 1 = paid weekly or daily
     Yen basePay = 0;           // E_BASEPAY
-    Yen hayzPay = 0, futzPay = 0, sinzPay = 0, kyuPay = 0, tikokuPay = 0, soutaiPay = 0;
+    // The wage of an hour of each time kind, in the kinds' order (E_HAYZPAY .. E_SOUTAI).
+    std::array<Yen, timekinds::kCount> timeRates{};
     Yen kotuhi = 0;                              // E_KOTUHI, transport
     Yen hojyo = 0;                               // E_HOJYO, subsidy
     std::array<std::string, 8> gkingKind;        // E_GKING_S1..8: "0" none, "1" per month, "2" per day

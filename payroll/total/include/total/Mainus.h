@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QFrame;
+class QLayout;
 class QTableWidget;
 
 namespace data {
@@ -79,6 +80,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The layout (MainusLayout.cpp).
+    void buildLayout();
+    QLayout* buildHead();
+    QLayout* buildLines();
+    QLayout* buildTotals();
+    QLayout* buildCommands();
+    void buildPicker();
+    ui::DBEdit* boundEdit(const QString& name, const char* field, int width, bool tab);
+
     bool hasUnpostedChanges() const;
     payrecord::ItemGrid gridRows() const;
     void setGridRows(const payrecord::ItemGrid& rows, int rowCount);

@@ -17,6 +17,7 @@
 #include "ui/form.h"
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace data {
@@ -110,6 +111,16 @@ protected:
     };
 
 private:
+    // The layout (payformLayout.cpp).
+    void buildLayout();
+    QLayout* buildHeader();
+    QLayout* buildSums();
+    QLayout* buildTimes();
+    QLayout* buildItems();
+    QLayout* buildTotals();
+    QLayout* buildDays();
+    void buildGrid();
+    QLayout* buildCommands();
     ui::DBEdit* addEdit(const char* name, const char* field, bool caption = false);
     std::map<QString, ui::DBEdit*> edits_;  // by object name
 };

@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "yearend/slipprep.h"
 
+class QBoxLayout;
 class QLineEdit;
 class QTabWidget;
 
@@ -121,6 +122,14 @@ protected:
     void FormKeyDown(int& key, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // The layout (GensenInpLayout.cpp).
+    void buildLayout();
+    void buildHeader(QBoxLayout* root);
+    void buildSearchBar(QBoxLayout* root);
+    void buildPages(QBoxLayout* root);
+    void buildCommands(QBoxLayout* root);
+    void buildHiddenState();
+
     db::Dataset& gensen() const;
     std::string workDir() const;
     // Computes the current row's totals into its fields (the row in edit
