@@ -144,6 +144,49 @@ TEST_F(Upgrade, WidensTheCrossTableAndKeepsItsRows) {
     EXPECT_EQ(dm->day_work.recordCount(), 2);
 }
 
+// ---- Act_New_Field: kind checks of older versions ----
+
+// An older version wrote the date-time check as a list of three kinds, which
+// made every statement run build a lookup table: the tables holding date
+// columns are made anew with the current check, their rows and rowids kept.
+TEST_F(Upgrade, RenewsOlderKindChecksKeepingEveryRow) {
+    exec(
+        "INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_INTIM, K_SYUGYO, K_KINMU) VALUES (7, '26/07/21', "
+        "'26/07/21 08:55:00', '08:00', 480)");
+    exec("INSERT INTO emp_tanka (E_NO, E_TANCOD, E_BARTH) VALUES (7, '000007', '81/04/01')");
+    db::Connection& c = dm->ADOConnection1;
+    c.executeNative("PRAGMA writable_schema = ON");
+    c.executeNative(
+        "UPDATE sqlite_master SET sql = replace(sql, ') <> ''blob''', ') IN (''integer'',''real'',''text'')') "
+        "WHERE type = 'table'");
+    c.executeNative("PRAGMA writable_schema = OFF");
+    c.close();
+    const std::vector<std::string> aged = {"emp_tanka", "kimu_tran"};
+    for (const std::string& t : aged) ASSERT_TRUE(c.kindChecksOutdated(t)) << t;
+    const std::string attendance =
+        "SELECT rowid || '|' || K_TANCOD || '|' || K_DATE || '|' || K_INTIM || '|' || "
+        "K_SYUGYO || '|' || K_KINMU FROM kimu_tran";
+    const std::string kept = text(attendance);
+
+    Act_New_Field(*dm);
+
+    for (const std::string& t : c.tableNames()) EXPECT_FALSE(c.kindChecksOutdated(t)) << t;
+    EXPECT_EQ(text(attendance), kept);
+    EXPECT_EQ(text("SELECT E_TANCOD FROM emp_tanka WHERE E_NO = 7"), "000007");
+    EXPECT_EQ(columnCount("emp_tanka"), 62);
+    // The kind triggers came back with the tables.
+    exec("UPDATE kimu_tran SET K_OUTTIM = '26/07/21 18:03:00', K_KINMU = 482.5 WHERE K_TANCOD = 7");
+    EXPECT_EQ(text("SELECT typeof(K_OUTTIM) || K_KINMU FROM kimu_tran"), "real482");
+    // The components of the data module open the renewed tables.
+    dm->kimu_tran.open();
+    EXPECT_EQ(dm->kimu_tran.recordCount(), 1);
+    dm->kimu_tran.close();
+    // A second start finds nothing to renew.
+    const std::string schema = text("SELECT group_concat(sql, ';') FROM sqlite_master");
+    Act_New_Field(*dm);
+    EXPECT_EQ(text("SELECT group_concat(sql, ';') FROM sqlite_master"), schema);
+}
+
 // ---- Act_minus_dat ----
 
 TEST_F(Upgrade, DeductionSlipTablePresentChangesNothing) {

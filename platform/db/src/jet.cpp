@@ -219,7 +219,11 @@ std::string sqliteColumnDefinition(const ColumnSpec& c) {
         break;
     case FieldKind::DateTime:
         type = "DATETIME REAL";  // REAL affinity: midnight stays a double
-        check = q + " IS NULL OR typeof(" + q + ") IN ('integer','real','text')";
+        // A number or a text (which the kind trigger converts); only a blob is
+        // refused. Written as one comparison: a list of three kinds would make
+        // SQLite build a lookup table at every statement run, which cost a
+        // bulk write of attendance rows more than the rows themselves.
+        check = q + " IS NULL OR typeof(" + q + ") <> 'blob'";
         message = col + "には日付しか書き込めません";
         break;
     case FieldKind::Text:
@@ -473,6 +477,10 @@ std::string sqliteCreateTable(const DdlPlan& plan) {
         r += i + 1 < plan.columns.size() ? ",\n" : "\n";
     }
     return r + ")";
+}
+
+bool hasOutdatedKindChecks(std::string_view createSql) {
+    return createSql.find(") IN ('integer','real','text')") != std::string_view::npos;
 }
 
 std::vector<std::string> sqliteKindTriggers(const std::string& table, const std::vector<ColumnSpec>& columns) {

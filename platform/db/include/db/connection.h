@@ -120,6 +120,15 @@ public:
     std::vector<std::string> tableNames();                    // tables and views, by name
     std::vector<ColumnInfo> columns(std::string_view table);  // in table order
 
+    // Whether `table` was made with kind checks of an older form than the
+    // ones this layer writes now. Such a table works as before, only its
+    // writes cost more (see jet.h).
+    bool kindChecksOutdated(std::string_view table);
+    // Makes `table` anew with the checks and kind triggers this layer writes
+    // now: the same columns, kinds, widths and keys, every row kept with its
+    // rowid, all in one job. Views that read the table keep working.
+    void renewKindChecks(std::string_view table);
+
     // A job: statements and posts between begin and end form one
     // transaction. Jobs nest (savepoints); an inner failure rolls back the
     // inner job only if the caller catches it. Datasets that wrote inside a

@@ -90,6 +90,10 @@ DdlPlan parseJetDdl(std::string_view sql);
 // The CREATE TABLE text for a plan of kind CreateTable.
 std::string sqliteCreateTable(const DdlPlan& plan);
 
+// Whether a CREATE TABLE text holds a kind check of a form this layer no
+// longer writes (the date-time check as a list of three kinds).
+bool hasOutdatedKindChecks(std::string_view createSql);
+
 // The trigger statements (DROP + CREATE) that convert date text and round
 // doubles for a table with these columns; empty when none is needed.
 std::vector<std::string> sqliteKindTriggers(const std::string& table, const std::vector<ColumnSpec>& columns);
