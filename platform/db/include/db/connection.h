@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/jet.h"
+#include "db/rowreader.h"
 #include "db/value.h"
 
 struct sqlite3;
@@ -56,6 +57,12 @@ struct ColumnInfo {
 struct ResultSet {
     std::vector<std::string> columns;  // Jet names (expressions: Expr1000, ...)
     std::vector<std::vector<Value>> rows;
+    // The columns by name (see rowreader.h), made on first use and kept for
+    // the whole result: fill `columns` before reading by name.
+    const ColumnIndex& columnIndex() const;
+
+private:
+    mutable std::shared_ptr<const ColumnIndex> index_;
 };
 
 // How a connection opens its file.
@@ -185,6 +192,7 @@ public:
 private:
     friend class Dataset;
     friend class PreparedStatement;
+    friend class RowReader;
     void ensureConnected();
     void disconnect();
     void regenerateTriggers(const std::string& table);

@@ -8,5 +8,6 @@
 #include "db/jet.h"
 #include "db/prepared.h"
 #include "db/query.h"
+#include "db/rowreader.h"
 #include "db/table.h"
 #include "db/value.h"
