@@ -125,4 +125,25 @@ TEST_F(RowReaderTest, AStatementReadAgainStartsAfreshWithItsNewValues) {
     }
 }
 
+// Another program adds a column: a statement kept from before reads the
+// table as it is now, by name.
+TEST_F(RowReaderTest, AKeptStatementReadsTheColumnsTheTableHasNow) {
+    const std::string all = "SELECT * FROM sum_tran ORDER BY S_TANCOD";
+    {
+        db::RowReader r(conn_, all);
+        EXPECT_FALSE(r.columns().find("S_DAYS"));
+    }
+    EXPECT_EQ(conn_.select(all).columns.size(), 3u);
+    {
+        db::Connection other(path_);
+        other.execute("ALTER TABLE sum_tran ADD S_DAYS Integer");
+        other.execute("UPDATE sum_tran SET S_DAYS = 20 + S_TANCOD");
+    }
+    db::RowReader r(conn_, all);
+    const int days = r.column("S_DAYS");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.integer(days), 21);
+    EXPECT_EQ(conn_.select(all).columns.back(), "S_DAYS");
+}
+
 }  // namespace

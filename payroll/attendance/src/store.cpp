@@ -3,8 +3,8 @@
 #include <map>
 
 #include "db/connection.h"
-#include "db/prepared.h"
 #include "db/rowreader.h"
+#include "db/rowwriter.h"
 #include "rtl/convert.h"
 #include "rtl/strings.h"
 
@@ -58,6 +58,7 @@ std::vector<Punch> readPunches(db::Connection& c) {
     const int month = r.column("月"), day = r.column("日"), hour = r.column("時"), minute = r.column("分"),
               second = r.column("秒"), card = r.column("IDコード"), inOut = r.column("入退");
     std::vector<Punch> out;
+    out.reserve(static_cast<std::size_t>(c.scalar("SELECT COUNT(*) FROM タイムカード").integer()));
     while (r.next())
         out.push_back(
             {r.text(month), r.text(day), r.text(hour), r.text(minute), r.text(second), r.text(card), r.text(inOut)});
@@ -165,6 +166,19 @@ std::vector<AttendanceRow> readPeriodRows(db::Connection& c, const PeriodDates& 
     return rows;
 }
 
+std::vector<ClockRow> readPeriodClocks(db::Connection& c, const PeriodDates& period) {
+    db::RowReader r(c,
+                    "SELECT rowid AS row_id, K_TANCOD, K_DATE, K_INTIM, K_OUTTIM FROM kimu_tran "
+                    "WHERE K_DATE >= ? AND K_DATE <= ? ORDER BY K_DATE, rowid",
+                    periodParams(period));
+    const int rowId = r.column("row_id"), employee = r.column("K_TANCOD"), date = r.column("K_DATE"),
+              in = r.column("K_INTIM"), out = r.column("K_OUTTIM");
+    std::vector<ClockRow> rows;
+    while (r.next())
+        rows.push_back({r.integer(rowId), r.integer(employee), r.real(date), r.optionalReal(in), r.optionalReal(out)});
+    return rows;
+}
+
 long long countPeriodRows(db::Connection& c, const PeriodDates& period) {
     const db::Value v =
         c.scalar("SELECT COUNT(*) FROM kimu_tran WHERE K_DATE >= ? AND K_DATE <= ?", periodParams(period));
@@ -190,22 +204,22 @@ long long countPeriodPunches(const std::vector<Punch>& punches, const PeriodDate
 
 void replacePeriodRows(db::Connection& c, const PeriodDates& period, const std::vector<ImportedRow>& rows) {
     c.execute("DELETE FROM kimu_tran WHERE K_DATE >= ? AND K_DATE <= ?", periodParams(period));
-    db::PreparedStatement insert(
-        c,
-        "INSERT INTO kimu_tran (K_SEQNO, K_TANCOD, K_DATE, K_KNMKBN, K_INTIM, K_OUTTIM, K_SYUGYO, K_KINMU, K_TANJI) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const ImportedRow& r : rows) {
-        insert.bind(1, r.seqNo ? db::Value(*r.seqNo) : db::Value());
-        insert.bind(2, r.employee);
-        insert.bind(3, r.date);
-        insert.bindText(4, r.category);
-        insert.bind(5, r.in);
-        insert.bind(6, r.out);
-        insert.bindText(7, r.worked);
-        insert.bind(8, r.workedMinutes);
-        insert.bind(9, r.units);
-        insert.run();
-    }
+    db::RowWriter::insertRows(
+        c, "kimu_tran",
+        {"K_SEQNO", "K_TANCOD", "K_DATE", "K_KNMKBN", "K_INTIM", "K_OUTTIM", "K_SYUGYO", "K_KINMU", "K_TANJI"},
+        rows.size(), [&rows](std::size_t i, db::RowValues& v) {
+            const ImportedRow& r = rows[i];
+            if (r.seqNo) v.set(0, *r.seqNo);
+            else v.setNull(0);
+            v.set(1, r.employee);
+            v.set(2, r.date);
+            v.setText(3, r.category);
+            v.set(4, r.in);
+            v.set(5, r.out);
+            v.setText(6, r.worked);
+            v.set(7, r.workedMinutes);
+            v.set(8, r.units);
+        });
 }
 
 std::vector<ColumnValue> recomputedValues(const RecomputedRow& r) {
@@ -216,43 +230,40 @@ std::vector<ColumnValue> recomputedValues(const RecomputedRow& r) {
 }
 
 void updateRows(db::Connection& c, const std::vector<RecomputedRow>& rows) {
-    std::string sql = "UPDATE kimu_tran SET ";
-    int n = 0;
-    visitRecomputed(RecomputedRow{}, [&](const char* column, const db::Value&) {
-        sql += (n++ ? ", " : "") + std::string(column) + " = ?";
+    std::vector<std::string> columns;
+    visitRecomputed(RecomputedRow{}, [&](const char* column, const db::Value&) { columns.emplace_back(column); });
+    db::RowWriter::updateRows(c, "kimu_tran", columns, rows.size(), [&rows](std::size_t i, db::RowValues& v) {
+        int n = 0;
+        visitRecomputed(rows[i], [&](const char*, const db::Value& value) { v.set(n++, value); });
+        return rows[i].rowid;
     });
-    sql += " WHERE rowid = ?";
-    db::PreparedStatement update(c, sql);
-    for (const RecomputedRow& r : rows) {
-        int i = 0;
-        visitRecomputed(r, [&](const char*, const db::Value& value) { update.bind(++i, value); });
-        update.bind(++i, r.rowid);
-        update.run();
-    }
 }
 
 void replaceMonthRecords(db::Connection& c, const std::string& key, const std::vector<PayRecord>& records) {
     c.execute("DELETE FROM sum_tran WHERE S_DATE = ?", {key});
-    std::string columns = "S_SEQNO, S_TANCOD, S_DATE, S_DAYS, S_KINMU, S_TANJI, S_KOTUHI, S_BASKING";
-    for (const auto& k : kKindColumns) columns += std::string(", S_") + k[0] + ", S_" + k[1];
-    columns += ", S_DAY5, S_KNTKBN";
-    std::string marks;
-    for (int i = 0; i < 8 + 12 + 2; ++i) marks += i ? ", ?" : "?";
-    db::PreparedStatement insert(c, "INSERT INTO sum_tran (" + columns + ") VALUES (" + marks + ")");
-    for (const PayRecord& r : records) {
-        db::Params p;
-        p.emplace_back(r.seqNo ? db::Value(*r.seqNo) : db::Value());
-        for (long long v : {r.employee}) p.emplace_back(v);
-        p.emplace_back(r.key);
-        for (long long v : {r.days, r.workedMinutes, r.units, r.transport, r.base}) p.emplace_back(v);
-        for (int k = 0; k < 6; ++k) {
-            p.emplace_back(r.minutes[k]);
-            p.emplace_back(r.amounts[k]);
-        }
-        p.emplace_back(r.lateDays);
-        p.emplace_back(1);
-        insert.run(p);
+    std::vector<std::string> columns = {"S_SEQNO", "S_TANCOD", "S_DATE",   "S_DAYS",
+                                        "S_KINMU", "S_TANJI",  "S_KOTUHI", "S_BASKING"};
+    for (const auto& k : kKindColumns) {
+        columns.push_back(std::string("S_") + k[0]);
+        columns.push_back(std::string("S_") + k[1]);
     }
+    columns.emplace_back("S_DAY5");
+    columns.emplace_back("S_KNTKBN");
+    db::RowWriter::insertRows(c, "sum_tran", columns, records.size(), [&](std::size_t i, db::RowValues& v) {
+        const PayRecord& r = records[i];
+        int n = 0;
+        if (r.seqNo) v.set(n++, *r.seqNo);
+        else v.setNull(n++);
+        v.set(n++, r.employee);
+        v.setText(n++, r.key);
+        for (long long x : {r.days, r.workedMinutes, r.units, r.transport, r.base}) v.set(n++, x);
+        for (int k = 0; k < 6; ++k) {
+            v.set(n++, r.minutes[k]);
+            v.set(n++, r.amounts[k]);
+        }
+        v.set(n++, r.lateDays);
+        v.set(n, 1LL);
+    });
 }
 
 }  // namespace attendance

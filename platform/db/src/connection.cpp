@@ -653,9 +653,12 @@ ResultSet Connection::select(std::string_view sql, const Params& params) {
     const detail::StatementCache::Lease st = statements().acquire(handle_, sql);
     detail::bindParams(st.get(), params);
     ResultSet r;
+    // The columns after the first step, which compiles a kept statement anew
+    // when another program has changed the schema since.
+    bool more = st->step();
     const int n = sqlite3_column_count(st.get());
     for (int i = 0; i < n; ++i) r.columns.push_back(detail::jetColumnName(st.get(), i));
-    while (st->step()) {
+    for (; more; more = st->step()) {
         std::vector<Value> row;
         row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(detail::columnValue(st.get(), i));

@@ -88,12 +88,25 @@ RowReader::RowReader(Connection& connection, std::string_view sql, const Params&
     st_ = statement_->lease.get();
     detail::bindParams(st_, params);
     if (!sqlite3_stmt_readonly(st_)) ++connection.changeCount_;
+    // The first step compiles the statement anew when another program has
+    // changed the schema since it was kept: only then are its columns those
+    // the rows have.
+    pending_ = statement_->lease->step();
+    // A kept statement keeps its columns by name for the next reader, as
+    // long as it returns the same columns (another program may have changed
+    // the table since).
     const int n = sqlite3_column_count(st_);
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) names.push_back(detail::jetColumnName(st_, i));
-    ownColumns_ = std::make_unique<const ColumnIndex>(std::move(names));
-    columns_ = ownColumns_.get();
+    std::shared_ptr<const ColumnIndex>* kept = statement_->lease.columns();
+    if (kept && *kept && (*kept)->names() == names) {
+        statementColumns_ = *kept;
+    } else {
+        statementColumns_ = std::make_shared<const ColumnIndex>(std::move(names));
+        if (kept) *kept = statementColumns_;
+    }
+    columns_ = statementColumns_.get();
 }
 
 RowReader::RowReader(const ResultSet& rows) : columns_(&rows.columnIndex()), rows_(&rows) {}
@@ -101,7 +114,13 @@ RowReader::RowReader(const ResultSet& rows) : columns_(&rows.columnIndex()), row
 RowReader::~RowReader() = default;
 
 bool RowReader::next() {
-    if (st_) return statement_->lease->step();
+    if (st_) {
+        if (!started_) {
+            started_ = true;
+            return pending_;
+        }
+        return statement_->lease->step();
+    }
     if (started_) ++row_;
     started_ = true;
     return row_ < rows_->rows.size();

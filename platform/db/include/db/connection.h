@@ -193,6 +193,7 @@ private:
     friend class Dataset;
     friend class PreparedStatement;
     friend class RowReader;
+    friend class RowWriter;
     void ensureConnected();
     void disconnect();
     void regenerateTriggers(const std::string& table);

@@ -9,5 +9,6 @@
 #include "db/prepared.h"
 #include "db/query.h"
 #include "db/rowreader.h"
+#include "db/rowwriter.h"
 #include "db/table.h"
 #include "db/value.h"

@@ -37,6 +37,7 @@ public:
     std::optional<int> find(std::string_view name) const;
     const std::string& name(int position) const { return names_[static_cast<std::size_t>(position)]; }
     int size() const { return static_cast<int>(names_.size()); }
+    const std::vector<std::string>& names() const { return names_; }
 
 private:
     std::vector<std::string> names_;
@@ -89,11 +90,12 @@ private:
     struct Statement;
     std::unique_ptr<Statement> statement_;  // reading a statement ...
     sqlite3_stmt* st_ = nullptr;
-    std::unique_ptr<const ColumnIndex> ownColumns_;  // a statement's
+    std::shared_ptr<const ColumnIndex> statementColumns_;
     const ColumnIndex* columns_ = nullptr;
     const ResultSet* rows_ = nullptr;  // ... or a result in memory
     std::size_t row_ = 0;
     bool started_ = false;
+    bool pending_ = false;  // the statement's first step found a row
 };
 
 }  // namespace db
