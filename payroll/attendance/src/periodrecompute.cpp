@@ -80,7 +80,7 @@ RecomputedRow computeDay(const DayClock& day, const Employee& e, const WorkCateg
 PeriodRecomputeResult recomputePeriod(db::Connection& connection, const PeriodDates& period) {
     const std::vector<ClockRow> rows = readPeriodClocks(connection, period);
     if (rows.empty()) throw Refusal(kNoDataMessage);
-    if (countPeriodPunches(connection, period) <= 0) throw Refusal(kNoDataMessage);
+    if (!hasPeriodPunches(connection, period)) throw Refusal(kNoDataMessage);
     const std::vector<Employee> employees = readEmployees(connection);
     const CategoryBook categories(connection);
 

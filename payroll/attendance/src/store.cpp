@@ -185,14 +185,13 @@ long long countPeriodRows(db::Connection& c, const PeriodDates& period) {
     return v.isNull() ? 0 : v.integer();
 }
 
-long long countPeriodPunches(db::Connection& c, const PeriodDates& period) {
+bool hasPeriodPunches(db::Connection& c, const PeriodDates& period) {
     // Only the month and day of each punch decide.
     db::RowReader r(c, "SELECT 月, 日 FROM タイムカード");
     const int month = r.column("月"), day = r.column("日");
-    long long n = 0;
     while (r.next())
-        if (punchInPeriod(period, r.text(month), r.text(day))) ++n;
-    return n;
+        if (punchInPeriod(period, r.text(month), r.text(day))) return true;
+    return false;
 }
 
 long long countPeriodPunches(const std::vector<Punch>& punches, const PeriodDates& period) {

@@ -76,7 +76,8 @@ std::vector<ClockRow> readPeriodClocks(db::Connection& c, const PeriodDates& per
 long long countPeriodRows(db::Connection& c, const PeriodDates& period);
 // The number of punches of either kind inside the period's month-and-day ranges.
 long long countPeriodPunches(const std::vector<Punch>& punches, const PeriodDates& period);
-long long countPeriodPunches(db::Connection& c, const PeriodDates& period);
+// Whether any punch lies inside them (read until the first one found).
+bool hasPeriodPunches(db::Connection& c, const PeriodDates& period);
 
 // A row the punch import writes.
 struct ImportedRow {
