@@ -154,7 +154,8 @@ TEST_F(JetSql, WidthAndRangeViolationsFailTheStatement) {
         {"INSERT INTO t (S) VALUES (-32769)", "S"},      {"INSERT INTO t (L) VALUES (2147483648)", "L"},
         {"INSERT INTO t (L) VALUES (-2147483649)", "L"}, {"INSERT INTO t (L) VALUES ('abc')", "L"},
         {"INSERT INTO t (L) VALUES ('')", "L"},          {"INSERT INTO t (D) VALUES ('x')", "D"},
-        {"INSERT INTO t (T) VALUES (x'3134')", "T"},
+        {"INSERT INTO t (T) VALUES (x'3134')", "T"},     {"INSERT INTO t (L) VALUES (x'3132')", "L"},
+        {"INSERT INTO t (S) VALUES ('1x')", "S"},
     };
     for (const auto& c : bad) {
         try {

@@ -91,7 +91,7 @@ DdlPlan parseJetDdl(std::string_view sql);
 std::string sqliteCreateTable(const DdlPlan& plan);
 
 // Whether a CREATE TABLE text holds a kind check of a form this layer no
-// longer writes (the date-time check as a list of three kinds).
+// longer writes (slower forms of the same rules).
 bool hasOutdatedKindChecks(std::string_view createSql);
 
 // The trigger statements (DROP + CREATE) that convert date text and round
