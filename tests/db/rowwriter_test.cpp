@@ -42,7 +42,7 @@ TEST_F(RowWriterTest, WritesRowsOfTheRightKindsAndLeavesTheTriggersOnAfterwards)
     const double day = rtl::encodeDate(2014, 7, 5);
     const long long n =
         db::RowWriter::insertRows(conn_, "kimu_tran", kColumns, 3, [&](std::size_t i, db::RowValues& v) {
-            v.set(0, static_cast<long long>(i + 1));
+            v.set(0, static_cast<long long>(i) + 1);
             v.set(1, day + static_cast<double>(i));
             v.setText(2, "08:00");
             v.set(3, db::Value(i == 1 ? db::Value() : db::Value(7)));
@@ -132,7 +132,7 @@ TEST_F(RowWriterTest, AnotherTriggerOfTheTableStillRuns) {
     conn_.executeNative(
         "CREATE TRIGGER note_written AFTER INSERT ON kimu_tran BEGIN INSERT INTO written VALUES (NEW.K_TANCOD); END");
     db::RowWriter::insertRows(conn_, "kimu_tran", {"K_TANCOD"}, 2,
-                              [](std::size_t i, db::RowValues& v) { v.set(0, static_cast<long long>(i + 5)); });
+                              [](std::size_t i, db::RowValues& v) { v.set(0, static_cast<long long>(i) + 5); });
     EXPECT_EQ(count("SELECT SUM(W_TANCOD) FROM written"), 5 + 6);
 }
 
