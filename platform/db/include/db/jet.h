@@ -12,11 +12,15 @@
 //  - Every text column is declared COLLATE JETTEXT.
 //  - Kinds are enforced by named CHECK constraints whose names are the
 //    Japanese messages a failing write reports: long/short range, text width
-//    (characters), no text in a number column.
+//    (characters), no text in a number column. They are written in the forms
+//    SQLite evaluates cheapest; a table of an older version's forms is made
+//    anew at start (Connection::renewKindChecks).
 //  - Date-time columns hold REAL days since 1899-12-30. Text written into one
 //    by SQL is converted by an AFTER INSERT/UPDATE trigger that calls CvDate;
 //    an impossible date fails the statement. A double written into a long or
-//    short column is rounded half to even by the same trigger (CLng).
+//    short column is rounded half to even by the same trigger (CLng). A row
+//    writer (rowwriter.h) writes without the triggers and refuses such values
+//    instead.
 //  - Fixed text is stored as written (never padded), so it reads back unpadded.
 #pragma once
 
