@@ -13,6 +13,7 @@
 #include "attendance/punchimport.h"
 #include "data/DB_Acs.h"
 #include "data/queries.h"
+#include "data/upgrade.h"
 #include "db/connection.h"
 #include "import/recorderimport.h"
 #include "options.h"
@@ -95,6 +96,9 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
     db::Connection& c = dm.ADOConnection1;
     if (!c.tableExists("emp_tanka") || !c.tableExists("kimu_tran") || !c.tableExists("sum_tran"))
         throw Failure("'" + report.database.string() + "' は給与データベースではありません。");
+    // A database made by an older version gets the current kind checks, as
+    // the program's start-up gives them; the stages then run as on a new one.
+    data::renewKindChecks(dm);
 
     if (spec.weekly) {
         // The typed day range is the period, and its last date the key.

@@ -186,6 +186,19 @@ void Act_New_Field(TDataModule1& dm) {
         // next start makes it anew.
     }
     upgradeDayWork(dm);
+    renewKindChecks(dm);
+}
+
+void renewKindChecks(TDataModule1& dm) {
+    db::Connection& c = dm.ADOConnection1;
+    for (const std::string& name : c.tableNames()) {
+        if (!c.kindChecksOutdated(name)) continue;
+        try {
+            c.renewKindChecks(name);
+        } catch (const std::exception&) {
+            // Rolled back: the table keeps its old checks, which hold the same rule.
+        }
+    }
 }
 
 void upgradeDayWork(TDataModule1& dm) {

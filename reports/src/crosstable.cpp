@@ -5,6 +5,7 @@
 #include <map>
 
 #include "db/connection.h"
+#include "db/rowreader.h"
 #include "period/payperiod.h"
 #include "rtl/datetime.h"
 #include "rtl/errors.h"
@@ -23,14 +24,6 @@ int minutesOf(const std::string& text) {
     }
     if (text[colon + 1] < '0' || text[colon + 1] > '5' || text[colon + 2] < '0' || text[colon + 2] > '9') return -1;
     return hours * 60 + (text[colon + 1] - '0') * 10 + (text[colon + 2] - '0');
-}
-
-std::string textOf(const db::Value& v) { return v.isNull() ? std::string() : v.toString(); }
-
-long long integerOf(const db::Value& v) {
-    if (v.isInteger()) return v.integer();
-    if (v.isFloat()) return std::llround(v.real());
-    return 0;
 }
 
 }  // namespace
@@ -83,19 +76,20 @@ std::vector<DayWorkRow> crossTable(const std::vector<CrossEmployee>& employees,
 
 std::vector<CrossEmployee> crossEmployees(db::Connection& connection) {
     std::vector<CrossEmployee> out;
-    for (const auto& row : connection.select("SELECT E_NO, E_NAME FROM emp_tanka ORDER BY E_NO").rows)
-        out.push_back({integerOf(row[0]), textOf(row[1])});
+    db::RowReader r(connection, "SELECT E_NO, E_NAME FROM emp_tanka ORDER BY E_NO");
+    const int number = r.column("E_NO"), name = r.column("E_NAME");
+    while (r.next()) out.push_back({r.integer(number), r.text(name)});
     return out;
 }
 
 std::vector<AttendanceRow> attendanceOfMonth(db::Connection& connection, const MonthSpan& month) {
     std::vector<AttendanceRow> out;
-    const db::ResultSet rs = connection.select(
-        "SELECT K_TANCOD, K_DATE, K_SYUGYO FROM kimu_tran WHERE K_DATE >= ? AND K_DATE < ? "
-        "ORDER BY K_TANCOD, K_DATE, rowid",
-        {month.first, month.first + month.days});
-    for (const auto& row : rs.rows)
-        out.push_back({integerOf(row[0]), row[1].isNumber() ? row[1].real() : 0.0, textOf(row[2])});
+    db::RowReader r(connection,
+                    "SELECT K_TANCOD, K_DATE, K_SYUGYO FROM kimu_tran WHERE K_DATE >= ? AND K_DATE < ? "
+                    "ORDER BY K_TANCOD, K_DATE, rowid",
+                    {month.first, month.first + month.days});
+    const int employee = r.column("K_TANCOD"), date = r.column("K_DATE"), worked = r.column("K_SYUGYO");
+    while (r.next()) out.push_back({r.integer(employee), r.real(date), r.text(worked)});
     return out;
 }
 
@@ -122,14 +116,17 @@ DayWorkTable readDayWork(db::Connection& connection) {
     DayWorkTable table;
     std::string columns = "TANCOD,TNAME";
     for (int d = 1; d <= 31; ++d) columns += ",D" + std::to_string(d);
-    const db::ResultSet rs = connection.select("SELECT " + columns + ",DMONTH FROM day_work ORDER BY rowid");
-    for (const auto& row : rs.rows) {
-        DayWorkRow r;
-        r.employee = integerOf(row[0]);
-        r.name = textOf(row[1]);
-        for (std::size_t d = 0; d < 31; ++d) r.days[d] = textOf(row[2 + d]);
-        if (table.month.empty()) table.month = textOf(row[33]);
-        table.rows.push_back(std::move(r));
+    db::RowReader r(connection, "SELECT " + columns + ",DMONTH FROM day_work ORDER BY rowid");
+    const int employee = r.column("TANCOD"), name = r.column("TNAME"), monthKey = r.column("DMONTH");
+    int days[31];
+    for (int d = 0; d < 31; ++d) days[d] = r.column("D" + std::to_string(d + 1));
+    while (r.next()) {
+        DayWorkRow row;
+        row.employee = r.integer(employee);
+        row.name = r.text(name);
+        for (std::size_t d = 0; d < 31; ++d) row.days[d] = r.text(days[d]);
+        if (table.month.empty()) table.month = r.text(monthKey);
+        table.rows.push_back(std::move(row));
     }
     return table;
 }

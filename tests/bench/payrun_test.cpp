@@ -500,6 +500,36 @@ TEST_F(BenchFolder, PayrunNamesTheDatabaseItOpensAndOpensItByItsName) {
     EXPECT_FALSE(fs::exists(work / "Wendrasol.mdb"));
 }
 
+// A database an older version made (its date-time checks in the older, slower
+// form) is brought to the current checks as the program's start brings it,
+// and the month comes out as on a new one.
+TEST_F(BenchFolder, PayrunRunsOnADatabaseOfAnOlderVersion) {
+    ASSERT_EQ(bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 7", scratch).code, 0);
+    const std::string file = (work / "Wendrasol.mdb").string();
+    {
+        db::Connection c(file);
+        c.executeNative("PRAGMA writable_schema = ON");
+        c.executeNative(
+            "UPDATE sqlite_master SET sql = replace(sql, ') <> ''blob''', ') IN (''integer'',''real'',''text'')') "
+            "WHERE type = 'table'");
+        c.executeNative("PRAGMA writable_schema = OFF");
+    }
+    ASSERT_TRUE(db::Connection(file).kindChecksOutdated("kimu_tran"));
+    const Outcome o =
+        bench("payrun '" + work.string() + "' --year 2026 --month 7 --csv '" + (work / "punches.csv").string() + "'",
+              scratch);
+    ASSERT_EQ(o.code, 0) << o.err;
+    db::Connection c(file);
+    EXPECT_FALSE(c.kindChecksOutdated("kimu_tran"));
+    EXPECT_FALSE(c.kindChecksOutdated("emp_tanka"));
+    const db::ResultSet net = c.select("SELECT S_TANCOD, S_TOTALT FROM sum_tran ORDER BY S_TANCOD");
+    ASSERT_EQ(net.rows.size(), std::size(kExpected));
+    for (size_t i = 0; i < net.rows.size(); ++i) {
+        EXPECT_EQ(net.rows[i][0], db::Value(kExpected[i].employee));
+        EXPECT_EQ(net.rows[i][1], db::Value(kExpected[i].batch.net)) << kExpected[i].name;
+    }
+}
+
 TEST_F(BenchFolder, MonthOutsideOneToTwelveIsRefused) {
     const Outcome o = bench("payrun '" + work.string() + "' --year 2026 --month 13", scratch);
     EXPECT_EQ(o.code, 2);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 
 #include "data/schema.h"
 #include "data/upgrade.h"
@@ -142,6 +143,64 @@ TEST_F(Upgrade, WidensTheCrossTableAndKeepsItsRows) {
     EXPECT_EQ(number("SELECT COUNT(*) FROM day_work"), 2);
     dm->day_work.open();  // the data module's fields match the table
     EXPECT_EQ(dm->day_work.recordCount(), 2);
+}
+
+// ---- Act_New_Field: kind checks of older versions ----
+
+// An older version wrote the kind checks in slower forms of the same rules
+// (the date-time check as a list of three kinds, which made every statement
+// run build a lookup table; the whole-number and width checks with NULL tests
+// of their own): every table is made anew with the current checks, its rows
+// and rowids kept, and the view over the pay records reads them as before.
+TEST_F(Upgrade, RenewsOlderKindChecksKeepingEveryRow) {
+    exec(
+        "INSERT INTO kimu_tran (K_TANCOD, K_DATE, K_INTIM, K_SYUGYO, K_KINMU) VALUES (7, '26/07/21', "
+        "'26/07/21 08:55:00', '08:00', 480)");
+    exec("INSERT INTO emp_tanka (E_NO, E_TANCOD, E_BARTH) VALUES (7, '000007', '81/04/01')");
+    exec("INSERT INTO sum_tran (S_TANCOD, S_DATE, S_DAYS, S_TOTALT) VALUES (7, '26/07', 21, 250000)");
+    db::Connection& c = dm->ADOConnection1;
+    const std::regex range(R"~(CHECK \(("[^"]+") >= (-?[0-9.]+) AND "[^"]+" < ([0-9.]+)\))~");
+    const std::regex width(R"~(CHECK \(length\(("[^"]+")\) <= ([0-9]+)\))~");
+    const std::regex date(R"~(typeof\(("[^"]+")\) <> 'blob')~");
+    const db::ResultSet tables = c.select("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+    c.executeNative("PRAGMA writable_schema = ON");
+    for (const auto& t : tables.rows) {
+        std::string sql = t[1].text();
+        sql = std::regex_replace(sql, range,
+                                 "CHECK ($1 IS NULL OR (typeof($1) IN ('integer','real') AND $1 >= $2 AND $1 < $3))");
+        sql = std::regex_replace(sql, width, "CHECK ($1 IS NULL OR length($1) <= $2)");
+        sql = std::regex_replace(sql, date, "typeof($1) IN ('integer','real','text')");
+        c.executeNative("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?", {sql, t[0]});
+    }
+    c.executeNative("PRAGMA writable_schema = OFF");
+    c.close();
+    for (const char* t : {"emp_tanka", "kimu_tran", "sum_tran", "minus_dat", "タイムカード"})
+        ASSERT_TRUE(c.kindChecksOutdated(t)) << t;
+    const std::string attendance =
+        "SELECT rowid || '|' || K_TANCOD || '|' || K_DATE || '|' || K_INTIM || '|' || "
+        "K_SYUGYO || '|' || K_KINMU FROM kimu_tran";
+    const std::string kept = text(attendance);
+
+    Act_New_Field(*dm);
+
+    for (const std::string& t : c.tableNames()) EXPECT_FALSE(c.kindChecksOutdated(t)) << t;
+    EXPECT_EQ(text(attendance), kept);
+    EXPECT_EQ(text("SELECT E_TANCOD FROM emp_tanka WHERE E_NO = 7"), "000007");
+    EXPECT_EQ(columnCount("emp_tanka"), 62);
+    EXPECT_EQ(text("SELECT S_DAYS || '|' || S_TOTALT FROM sum_tran_t WHERE S_TANCOD = 7"), "21|250000");
+    // The checks and the kind triggers came back with the tables.
+    EXPECT_THROW(exec("UPDATE sum_tran SET S_DAYS = 'x'"), std::exception);
+    EXPECT_THROW(exec("UPDATE kimu_tran SET K_SYUGYO = '08:00:00'"), std::exception);
+    exec("UPDATE kimu_tran SET K_OUTTIM = '26/07/21 18:03:00', K_KINMU = 482.5 WHERE K_TANCOD = 7");
+    EXPECT_EQ(text("SELECT typeof(K_OUTTIM) || K_KINMU FROM kimu_tran"), "real482");
+    // The components of the data module open the renewed tables.
+    dm->kimu_tran.open();
+    EXPECT_EQ(dm->kimu_tran.recordCount(), 1);
+    dm->kimu_tran.close();
+    // A second start finds nothing to renew.
+    const std::string schema = text("SELECT group_concat(sql, ';') FROM sqlite_master");
+    Act_New_Field(*dm);
+    EXPECT_EQ(text("SELECT group_concat(sql, ';') FROM sqlite_master"), schema);
 }
 
 // ---- Act_minus_dat ----

@@ -109,6 +109,33 @@ TEST_F(DatasetTest, PersistentFieldsAreCheckedWhenOpening) {
     EXPECT_THROW(wrongKind.open(), rtl::DatabaseError);
 }
 
+// Fields are found by name (without case) whatever changed them: another
+// statement, a close, persistent fields added or cleared.
+TEST_F(DatasetTest, FieldsAreFoundByNameAfterEveryChangeOfTheFields) {
+    db::Query q(&conn_, "Query1");
+    q.setSql("SELECT E_NO, E_NAME FROM emp_tanka ORDER BY E_NO");
+    q.open();
+    EXPECT_EQ(q.fieldByName("e_name").asString(), "佐藤");
+    EXPECT_EQ(q.findField("E_TANCOD"), nullptr);
+    q.close();
+    EXPECT_EQ(q.findField("E_NO"), nullptr);  // the fields of an open go with it
+    q.setSql("SELECT E_TANCOD AS E_NO, E_NO AS E_NAME FROM emp_tanka ORDER BY E_NO");
+    q.open();
+    EXPECT_EQ(q.fieldByName("E_NO").asString(), "000003");
+    EXPECT_EQ(q.fieldByName("E_NAME").asLargeInt(), 3);
+    q.close();
+    q.addField({"E_NAME", FieldKind::Text, 20});
+    q.setSql("SELECT E_NO, E_NAME FROM emp_tanka ORDER BY E_NO");
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 1);
+    EXPECT_EQ(q.fieldByName("E_NAME").asString(), "佐藤");
+    EXPECT_EQ(q.findField("E_NO"), nullptr);  // persistent fields only
+    q.close();
+    q.clearFieldDefs();
+    q.open();
+    EXPECT_EQ(q.fieldByName("E_NO").asLargeInt(), 3);
+}
+
 TEST_F(DatasetTest, ReadRulesForNullAndEmptyValues) {
     conn_.execute("INSERT INTO emp_tanka (E_NO, E_TANCOD, E_DROPKBN) VALUES (99, '', 'a')");
     db::Query q(&conn_, "Query1");

@@ -154,6 +154,8 @@ TEST_F(JetSql, WidthAndRangeViolationsFailTheStatement) {
         {"INSERT INTO t (S) VALUES (-32769)", "S"},      {"INSERT INTO t (L) VALUES (2147483648)", "L"},
         {"INSERT INTO t (L) VALUES (-2147483649)", "L"}, {"INSERT INTO t (L) VALUES ('abc')", "L"},
         {"INSERT INTO t (L) VALUES ('')", "L"},          {"INSERT INTO t (D) VALUES ('x')", "D"},
+        {"INSERT INTO t (T) VALUES (x'3134')", "T"},     {"INSERT INTO t (L) VALUES (x'3132')", "L"},
+        {"INSERT INTO t (S) VALUES ('1x')", "S"},
     };
     for (const auto& c : bad) {
         try {
@@ -199,6 +201,65 @@ TEST_F(JetSql, AlterTableAddsCheckedColumnsAndRefusesDuplicates) {
     EXPECT_EQ(conn_.scalar("SELECT typeof(S_WHEN) FROM sum_tran").text(), "real");
     conn_.execute("ALTER TABLE sum_tran DROP COLUMN S_WHEN");
     EXPECT_EQ(conn_.columns("sum_tran").size(), 4u);
+}
+
+// A table as an older version made it: the date-time check listed the three
+// kinds it lets through, which made SQLite build a lookup table at every run
+// of a statement writing the table.
+constexpr const char* kOlderAttendanceTable =
+    "CREATE TABLE \"kimu_tran\" (\n"
+    "  \"K_No\" SMALLINT NOT NULL PRIMARY KEY CONSTRAINT \"列 'K_No' には -32768 から 32767 の整数しか書き込めません\" "
+    "CHECK (\"K_No\" IS NULL OR (typeof(\"K_No\") IN ('integer','real') AND \"K_No\" >= -32768.5 AND \"K_No\" < "
+    "32767.5)),\n"
+    "  \"K_TANCOD\" INTEGER CONSTRAINT \"列 'K_TANCOD' には -2147483648 から 2147483647 の整数しか書き込めません\" "
+    "CHECK (\"K_TANCOD\" IS NULL OR (typeof(\"K_TANCOD\") IN ('integer','real') AND \"K_TANCOD\" >= -2147483648.5 "
+    "AND \"K_TANCOD\" < 2147483647.5)),\n"
+    "  \"K_DATE\" DATETIME REAL CONSTRAINT \"列 'K_DATE' には日付しか書き込めません\" CHECK (\"K_DATE\" IS NULL OR "
+    "typeof(\"K_DATE\") IN ('integer','real','text')),\n"
+    "  \"K_SYUGYO\" VARCHAR(5) COLLATE JETTEXT CONSTRAINT \"列 'K_SYUGYO' の値が幅 5 文字を超えています\" CHECK "
+    "(\"K_SYUGYO\" IS NULL OR length(\"K_SYUGYO\") <= 5)\n"
+    ")";
+
+TEST_F(JetSql, AnOlderTablesKindChecksAreRenewedWithEveryRowKept) {
+    conn_.executeNative(kOlderAttendanceTable);
+    std::vector<db::ColumnSpec> specs(4);
+    specs[0] = {"K_No", db::FieldKind::Short, 0, true, true};
+    specs[1] = {"K_TANCOD", db::FieldKind::Long};
+    specs[2] = {"K_DATE", db::FieldKind::DateTime};
+    specs[3] = {"K_SYUGYO", db::FieldKind::Text, 5};
+    for (const auto& s : db::sqliteKindTriggers("kimu_tran", specs)) conn_.executeNative(s);
+    conn_.execute("INSERT INTO kimu_tran VALUES (1, 12, '14/07/05', '08:00')");
+    conn_.execute("INSERT INTO kimu_tran VALUES (2, NULL, NULL, NULL)");
+    conn_.execute("INSERT INTO kimu_tran VALUES (3, 2.5, 41825.75, '')");
+    conn_.execute("DELETE FROM kimu_tran WHERE K_No = 2");  // a gap in the rowids
+    const std::string rows =
+        "SELECT rowid, K_No, K_TANCOD, typeof(K_TANCOD), K_DATE, typeof(K_DATE), K_SYUGYO "
+        "FROM kimu_tran ORDER BY rowid";
+    const db::ResultSet before = conn_.select(rows);
+    ASSERT_TRUE(conn_.kindChecksOutdated("kimu_tran"));
+
+    conn_.renewKindChecks("kimu_tran");
+
+    EXPECT_FALSE(conn_.kindChecksOutdated("kimu_tran"));
+    EXPECT_EQ(conn_.select(rows).rows, before.rows);
+    const auto cols = conn_.columns("kimu_tran");
+    ASSERT_EQ(cols.size(), specs.size());
+    for (size_t i = 0; i < cols.size(); ++i) {
+        EXPECT_EQ(cols[i].name, specs[i].name);
+        EXPECT_EQ(cols[i].kind, specs[i].kind) << cols[i].name;
+        EXPECT_EQ(cols[i].width, specs[i].width) << cols[i].name;
+    }
+    // The key, the checks and the kind conversions hold as before.
+    EXPECT_THROW(conn_.execute("INSERT INTO kimu_tran (K_No) VALUES (1)"), rtl::DatabaseError);
+    EXPECT_THROW(conn_.execute("INSERT INTO kimu_tran (K_TANCOD) VALUES (5)"), rtl::DatabaseError);
+    EXPECT_THROW(conn_.execute("INSERT INTO kimu_tran (K_No, K_DATE) VALUES (4, x'00')"), rtl::DatabaseError);
+    conn_.execute("INSERT INTO kimu_tran (K_No, K_TANCOD, K_DATE) VALUES (4, 3.5, '14/07/06')");
+    EXPECT_EQ(conn_.scalar("SELECT K_TANCOD FROM kimu_tran WHERE K_No = 4"), db::Value(4));
+    EXPECT_EQ(conn_.scalar("SELECT K_DATE FROM kimu_tran WHERE K_No = 4"), db::Value(rtl::encodeDate(2014, 7, 6)));
+    // A current table is not outdated; a missing one cannot be renewed.
+    conn_.execute("Create Table fresh (F_DATE DateTime)");
+    EXPECT_FALSE(conn_.kindChecksOutdated("fresh"));
+    EXPECT_THROW(conn_.renewKindChecks("nothing"), rtl::DatabaseError);
 }
 
 TEST_F(JetSql, DdlKeepsJetKindsAndWidthsInTheDeclaredTypes) {

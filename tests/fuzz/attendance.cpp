@@ -224,11 +224,16 @@ struct PairingFixture {
         const std::string path = (dir.path() / "categories.db").string();
         std::ofstream(path).close();
         connection = std::make_unique<db::Connection>(path);
+        // Every column a category is read from; the windows not named stay empty.
         connection->execute(
-            "CREATE TABLE 区分 (区分 TEXT, 就業開始時刻 TEXT, 就業終了時刻 TEXT, 休憩1開始時刻 TEXT,"
-            " 休憩1終了時刻 TEXT, 就業丸め単位 TEXT)");
-        connection->execute("INSERT INTO 区分 VALUES ('01', '09:00', '18:00', '12:00', '13:00', '15')");
-        connection->execute("INSERT INTO 区分 VALUES ('02', '22:00', '30:00', '26:00', '27:00', '30')");
+            "CREATE TABLE 区分 (区分 TEXT, 就業開始時刻 TEXT, 就業終了時刻 TEXT, 遅刻早退開始時刻 TEXT,"
+            " 遅刻早退終了時刻 TEXT, 休憩1開始時刻 TEXT, 休憩1終了時刻 TEXT, 早出開始時刻 TEXT, 早出終了時刻 TEXT,"
+            " 残業開始時刻 TEXT, 残業終了時刻 TEXT, 深夜開始時刻 TEXT, 深夜終了時刻 TEXT, 就業丸め単位 TEXT,"
+            " 遅早丸め単位 TEXT, 残業丸め単位 TEXT)");
+        const std::string columns =
+            "INSERT INTO 区分 (区分, 就業開始時刻, 就業終了時刻, 休憩1開始時刻, 休憩1終了時刻, 就業丸め単位) ";
+        connection->execute(columns + "VALUES ('01', '09:00', '18:00', '12:00', '13:00', '15')");
+        connection->execute(columns + "VALUES ('02', '22:00', '30:00', '26:00', '27:00', '30')");
         categories = std::make_unique<CategoryBook>(*connection);
         for (int n = 1; n <= 2; ++n) {
             Employee e;

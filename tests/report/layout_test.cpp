@@ -2,7 +2,10 @@
 // page breaks, groups and aggregates, on rows built in the test.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "report/layout.h"
+#include "rtl/errors.h"
 
 using namespace report;
 
@@ -57,6 +60,38 @@ Report a4Report(double top, double bottom) {
 }
 
 }  // namespace
+
+// A printed value is read as every store reads it: a double rounds half to
+// even (2.5 -> 2, 3.5 -> 4), a text where a number belongs and a column the
+// query lacks are errors that name them, and no row reads as empty.
+TEST(ReportRows, ReadValuesByTheRulesOfTheRowReader) {
+    db::ResultSet rs;
+    rs.columns = {"S_KINMU", "S_DATE"};
+    rs.rows.push_back({db::Value(2.5), db::Value("26/07")});
+    rs.rows.push_back({db::Value(3.5), db::Value()});
+    EXPECT_EQ(Row(&rs, 0).integer("S_KINMU"), 2);
+    EXPECT_EQ(Row(&rs, 1).integer("S_KINMU"), 4);
+    EXPECT_EQ(Row(&rs, 0).text("S_DATE"), QStringLiteral("26/07"));
+    EXPECT_EQ(Row(&rs, 1).integer("S_DATE"), 0);
+    const struct {
+        std::function<void()> read;
+        const char* message;
+    } errors[] = {
+        {[&] { Row(&rs, 0).integer("S_DATE"); }, "列 'S_DATE' の値 '26/07' は数値ではありません。"},
+        {[&] { Row(&rs, 0).text("S_NAME"); }, "列 'S_NAME' が見つかりません。"},
+        {[&] { Row(&rs, 1).value("S_NAME"); }, "列 'S_NAME' が見つかりません。"},
+    };
+    for (const auto& e : errors) {
+        try {
+            e.read();
+            ADD_FAILURE() << "read: " << e.message;
+        } catch (const rtl::DatabaseError& error) {
+            EXPECT_STREQ(error.what(), e.message);
+        }
+    }
+    EXPECT_EQ(Row().integer("S_NAME"), 0);
+    EXPECT_EQ(Row().text("S_NAME"), QString());
+}
 
 TEST(Layout, BandsFillThePageAndNeverSplit) {
     // 297 - 11 - 10 = 276 mm: four bands of 62.4 + 5.3 fit, the fifth starts page 2.

@@ -98,6 +98,16 @@ TEST_F(CrossTableBuild, AMonthWithoutAttendanceKeepsTheLastTable) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM day_work"), 3);
 }
 
+// An employee number kept as a fraction (written by a version without the
+// kind triggers) is read as every reader reads it, rounded half to even.
+TEST_F(CrossTableBuild, ANumberKeptAsAHalfIsReadHalfToEven) {
+    exec("DROP TRIGGER jet_kinds_ins_day_work");
+    exec("INSERT INTO day_work (TANCOD, TNAME, DMONTH) VALUES (12.5, '半端', '24/04')");
+    const DayWorkTable t = readDayWork(connection());
+    ASSERT_EQ(t.rows.size(), 1u);
+    EXPECT_EQ(t.rows[0].employee, 12);  // 12.5 to the even 12
+}
+
 TEST_F(CrossTableBuild, NoMeansNothingIsBuilt) {
     exec("INSERT INTO day_work (TANCOD, TNAME, D1) VALUES (99, 'old', '01:00')");
     EXPECT_EQ(build("24/04", false), CrossTableOutcome::Declined);

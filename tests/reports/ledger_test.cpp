@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "reports/ledger.h"
+#include "reports/ledgerstore.h"
 #include "rtl/datetime.h"
 #include "workfolder.h"
 #include "xlsxfile.h"
@@ -241,6 +243,29 @@ TEST_F(LedgerBook, EveryEmployeeWithRecordsGetsASheetInNumberOrder) {
     EXPECT_EQ(book.cell("Sheet1 (2)", "A5").value, "");  // no birth date
     EXPECT_EQ(book.cell("Sheet1", "AG5").value, "");
     EXPECT_EQ(book.cell("Sheet1", "I8").value, "");
+}
+
+// Amounts kept as fractions (written by a version without the kind triggers)
+// are read as every reader reads them, rounded half to even; a column the
+// ledger needs and the table lacks is named.
+TEST_F(LedgerBook, StoredHalvesRoundToEvenAndAMissingColumnIsNamed) {
+    exec("DROP TRIGGER jet_kinds_upd_sum_tran");
+    exec("UPDATE sum_tran SET S_BASKING = 2.5, S_KOTUHI = 3.5 WHERE S_TANCOD = 1 AND S_DATE = '24/04'");
+    const std::vector<PayRecord> records = payRecordsOf(connection(), 1);
+    const auto april =
+        std::find_if(records.begin(), records.end(), [](const PayRecord& r) { return r.key == "24/04"; });
+    ASSERT_NE(april, records.end());
+    EXPECT_EQ(april->basePay, 2);    // 2.5 to the even 2
+    EXPECT_EQ(april->transport, 4);  // 3.5 to the even 4
+
+    exec("DROP VIEW sum_tran_t");
+    exec("ALTER TABLE sum_tran DROP COLUMN S_HOJYO");
+    try {
+        payRecordsOf(connection(), 1);
+        ADD_FAILURE() << "read without S_HOJYO";
+    } catch (const rtl::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "列 'S_HOJYO' が見つかりません。");
+    }
 }
 
 TEST_F(LedgerBook, OneChosenEmployeeGetsHisFilledSheet) {

@@ -78,9 +78,9 @@ RecomputedRow computeDay(const DayClock& day, const Employee& e, const WorkCateg
 }
 
 PeriodRecomputeResult recomputePeriod(db::Connection& connection, const PeriodDates& period) {
-    const std::vector<AttendanceRow> rows = readPeriodRows(connection, period);
+    const std::vector<ClockRow> rows = readPeriodClocks(connection, period);
     if (rows.empty()) throw Refusal(kNoDataMessage);
-    if (countPeriodPunches(connection, period) <= 0) throw Refusal(kNoDataMessage);
+    if (!hasPeriodPunches(connection, period)) throw Refusal(kNoDataMessage);
     const std::vector<Employee> employees = readEmployees(connection);
     const CategoryBook categories(connection);
 
@@ -91,7 +91,7 @@ PeriodRecomputeResult recomputePeriod(db::Connection& connection, const PeriodDa
     PeriodRecomputeResult result;
     std::vector<RecomputedRow> updates;
     updates.reserve(rows.size());
-    for (const AttendanceRow& row : rows) {
+    for (const ClockRow& row : rows) {
         const auto it = inService.find(row.employee);
         if (it == inService.end()) {
             ++result.rowsWithoutEmployee;

@@ -76,17 +76,24 @@ PlannedImport planPunchImport(const PeriodDates& period, const std::vector<Punch
     for (auto& [card, list] : ins) std::stable_sort(list.begin(), list.end(), byTime);
     for (auto& [card, list] : outs) std::stable_sort(list.begin(), list.end(), byTime);
 
+    // Who a card belongs to: a count of employees in service with that code,
+    // then the first row with the code.
+    struct Holder {
+        const Employee* first = nullptr;
+        bool inService = false;
+    };
+    std::map<std::string, Holder> holders;
+    for (const Employee& e : employees) {
+        Holder& h = holders[e.code];
+        if (!h.first) h.first = &e;
+        if (e.inService()) h.inService = true;
+    }
+
     PlannedImport plan;
     for (const auto& [card, cardIns] : ins) {
-        // Who the card belongs to: a count of employees in service with that
-        // code, then the first row with the code.
-        bool inService = false;
-        const Employee* first = nullptr;
-        for (const Employee& e : employees) {
-            if (e.code != card) continue;
-            if (!first) first = &e;
-            if (e.inService()) inService = true;
-        }
+        const auto holder = holders.find(card);
+        const bool inService = holder != holders.end() && holder->second.inService;
+        const Employee* first = holder != holders.end() ? holder->second.first : nullptr;
         const std::vector<Placed>& cardOuts = outs[card];
         size_t nextOut = 0;
         for (size_t i = 0; i < cardIns.size(); ++i) {

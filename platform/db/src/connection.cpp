@@ -606,14 +606,59 @@ void Connection::regenerateTriggers(const std::string& table) {
     for (const auto& s : sqliteKindTriggers(table, specs)) execPlain(handle_, s);
 }
 
+bool Connection::kindChecksOutdated(std::string_view table) {
+    const Value sql = scalar("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table});
+    return sql.isText() && hasOutdatedKindChecks(sql.text());
+}
+
+void Connection::renewKindChecks(std::string_view table) {
+    ensureConnected();
+    const Value stored =
+        scalar("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table});
+    if (!stored.isText()) throw rtl::DatabaseError("テーブル '" + std::string(table) + "' が見つかりません。");
+    DdlPlan plan;
+    plan.kind = DdlPlan::Kind::CreateTable;
+    plan.table = stored.text();
+    std::string list;
+    for (const auto& row : select("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)", {stored}).rows) {
+        ColumnSpec c;
+        c.name = row[0].text();
+        const std::string type = row[1].isText() ? row[1].text() : std::string();
+        if (!parseJetType(type, c.kind, c.width))
+            throw rtl::DatabaseError("列 '" + c.name + "' の型 '" + type + "' はサポートされていません");
+        c.notNull = row[2].isInteger() && row[2].integer() != 0;
+        c.primaryKey = row[3].isInteger() && row[3].integer() != 0;
+        plan.columns.push_back(c);
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
+    }
+    const std::string qt = "main." + quoteIdentifier(plan.table);
+    statements().clear();
+    Job job(*this);
+    // The rows wait in the temporary database, so the file does not grow by a
+    // second copy of the table.
+    execPlain(handle_, "DROP TABLE IF EXISTS temp.tallyra_kept_rows");
+    execPlain(handle_, "CREATE TEMP TABLE tallyra_kept_rows AS SELECT rowid AS tallyra_rowid, " + list + " FROM " + qt);
+    execPlain(handle_, "DROP TABLE " + qt);
+    execPlain(handle_, sqliteCreateTable(plan));
+    for (const auto& s : sqliteKindTriggers(plan.table, plan.columns)) execPlain(handle_, s);
+    execPlain(handle_, "INSERT INTO " + qt + " (rowid, " + list + ") SELECT tallyra_rowid, " + list +
+                           " FROM temp.tallyra_kept_rows ORDER BY tallyra_rowid");
+    execPlain(handle_, "DROP TABLE temp.tallyra_kept_rows");
+    job.commit();
+    ++changeCount_;
+}
+
 ResultSet Connection::select(std::string_view sql, const Params& params) {
     ensureConnected();
     const detail::StatementCache::Lease st = statements().acquire(handle_, sql);
     detail::bindParams(st.get(), params);
     ResultSet r;
+    // The columns after the first step, which compiles a kept statement anew
+    // when another program has changed the schema since.
+    bool more = st->step();
     const int n = sqlite3_column_count(st.get());
     for (int i = 0; i < n; ++i) r.columns.push_back(detail::jetColumnName(st.get(), i));
-    while (st->step()) {
+    for (; more; more = st->step()) {
         std::vector<Value> row;
         row.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) row.push_back(detail::columnValue(st.get(), i));

@@ -108,6 +108,7 @@ Field& Dataset::addField(const FieldDef& def) {
     f->persistent_ = true;
     f->index_ = static_cast<int>(fields_.size());
     fields_.push_back(std::move(f));
+    fieldsChanged();
     return *fields_.back();
 }
 
@@ -136,6 +137,7 @@ Field& Dataset::addLookupField(const LookupDef& def) {
 void Dataset::clearFieldDefs() {
     checkInactive("フィールドを削除");
     fields_.clear();
+    fieldsChanged();
     lookups_.clear();
     calcSlots_ = 0;
 }
@@ -146,10 +148,26 @@ Field& Dataset::field(int index) {
     return *fields_[static_cast<size_t>(index)];
 }
 
+namespace {
+std::string upperName(std::string_view name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+}  // namespace
+
 Field* Dataset::findField(std::string_view name) {
-    for (auto& f : fields_)
-        if (sameName(f->name_, name)) return f.get();
-    return nullptr;
+    // Every read and write of a field by its name comes here: a map, kept
+    // while the fields stay as they are, finds the first field of the name.
+    if (indexedVersion_ != fieldsVersion_) {
+        fieldIndex_.clear();
+        for (size_t i = 0; i < fields_.size(); ++i)
+            fieldIndex_.emplace(upperName(fields_[i]->name_), static_cast<int>(i));
+        indexedVersion_ = fieldsVersion_;
+    }
+    const auto it = fieldIndex_.find(upperName(name));
+    return it == fieldIndex_.end() ? nullptr : fields_[static_cast<size_t>(it->second)].get();
 }
 
 Field& Dataset::fieldByName(std::string_view name) {
@@ -249,6 +267,7 @@ void Dataset::buildFields() {
     // Drop the dynamic fields of a previous open.
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](auto& f) { return !f->persistent_; }),
                   fields_.end());
+    fieldsChanged();
     bool anyPersistentData = false;
     for (auto& f : fields_) {
         if (f->role_ != FieldRole::Data) continue;
@@ -282,6 +301,7 @@ void Dataset::buildFields() {
         for (auto& f : fields_) dynamic.push_back(std::move(f));
         fields_ = std::move(dynamic);
     }
+    fieldsChanged();
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
     for (auto& f : fields_) {
         if (f->role_ != FieldRole::Lookup) continue;
@@ -311,6 +331,7 @@ void Dataset::open() {
         rows_.clear();
         fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](auto& f) { return !f->persistent_; }),
                       fields_.end());
+        fieldsChanged();
         throw;
     }
     for (auto& l : lookups_) l.loadedAt = ~0ull;
@@ -350,6 +371,7 @@ void Dataset::close() {
     updatable_ = false;
     fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [](auto& f) { return !f->persistent_; }),
                   fields_.end());
+    fieldsChanged();
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
     notifyState();
     notifyData(nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/dataset.h"
+#include "db/rowreader.h"
 #include "internal.h"
 #include "rtl/convert.h"
 #include "rtl/datetime.h"
@@ -40,7 +41,7 @@ long long Field::asLargeInt() const {
     if (v.isNull()) return 0;
     if (v.isInteger()) return v.integer();
     if (kind_ == FieldKind::DateTime) return rtl::trunc(v.real());
-    return rtl::roundBankers(v.real());
+    return wholeNumber(v.real(), name_);
 }
 
 int Field::asInteger() const {

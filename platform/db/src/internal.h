@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/rowreader.h"
 #include "db/value.h"
 
 namespace db::detail {
@@ -56,6 +57,8 @@ private:
 class StatementCache {
     struct Entry {
         std::unique_ptr<Statement> statement;
+        // The statement's result columns by name, found once (see RowReader).
+        std::shared_ptr<const ColumnIndex> columns;
         bool busy = false;
         bool dropped = false;  // cleared while in use: finalized on return
         std::uint64_t lastUse = 0;
@@ -73,6 +76,9 @@ public:
         Statement& operator*() const { return entry_ ? *entry_->statement : *own_; }
         Statement* operator->() const { return &**this; }
         sqlite3_stmt* get() const { return (**this).get(); }
+        // Where the kept statement keeps its columns by name; none for a
+        // statement of this lease's own.
+        std::shared_ptr<const ColumnIndex>* columns() const { return entry_ ? &entry_->columns : nullptr; }
 
     private:
         StatementCache* cache_;

@@ -199,17 +199,19 @@ std::string sqliteColumnDefinition(const ColumnSpec& c) {
     std::string check;
     std::string message;
     const std::string col = "列 '" + c.name + "' ";
+    // The checks are written as cheap as SQLite evaluates them, for every
+    // row written: a comparison with NULL is NULL, which a check lets pass,
+    // and every text and blob sorts after every number, so the range alone
+    // refuses them in a number column.
     switch (c.kind) {
     case FieldKind::Long:
         type = c.primaryKey ? "INT" : "INTEGER";
-        check = q + " IS NULL OR (typeof(" + q + ") IN ('integer','real') AND " + q + " >= -2147483648.5 AND " + q +
-                " < 2147483647.5)";
+        check = q + " >= -2147483648.5 AND " + q + " < 2147483647.5";
         message = col + "には -2147483648 から 2147483647 の整数しか書き込めません";
         break;
     case FieldKind::Short:
         type = "SMALLINT";
-        check = q + " IS NULL OR (typeof(" + q + ") IN ('integer','real') AND " + q + " >= -32768.5 AND " + q +
-                " < 32767.5)";
+        check = q + " >= -32768.5 AND " + q + " < 32767.5";
         message = col + "には -32768 から 32767 の整数しか書き込めません";
         break;
     case FieldKind::Double:
@@ -219,7 +221,11 @@ std::string sqliteColumnDefinition(const ColumnSpec& c) {
         break;
     case FieldKind::DateTime:
         type = "DATETIME REAL";  // REAL affinity: midnight stays a double
-        check = q + " IS NULL OR typeof(" + q + ") IN ('integer','real','text')";
+        // A number or a text (which the kind trigger converts); only a blob is
+        // refused. Written as one comparison: a list of three kinds would make
+        // SQLite build a lookup table at every statement run, which cost a
+        // bulk write of attendance rows more than the rows themselves.
+        check = q + " IS NULL OR typeof(" + q + ") <> 'blob'";
         message = col + "には日付しか書き込めません";
         break;
     case FieldKind::Text:
@@ -227,7 +233,7 @@ std::string sqliteColumnDefinition(const ColumnSpec& c) {
         type = c.kind == FieldKind::Text ? "VARCHAR" : "CHAR";
         if (c.width > 0) {
             type += "(" + std::to_string(c.width) + ")";
-            check = q + " IS NULL OR length(" + q + ") <= " + std::to_string(c.width);
+            check = "length(" + q + ") <= " + std::to_string(c.width);
             message = col + "の値が幅 " + std::to_string(c.width) + " 文字を超えています";
         } else if (c.kind == FieldKind::Text) {
             type = "LONGTEXT";  // TEXT affinity, no width
@@ -473,6 +479,15 @@ std::string sqliteCreateTable(const DdlPlan& plan) {
         r += i + 1 < plan.columns.size() ? ",\n" : "\n";
     }
     return r + ")";
+}
+
+bool hasOutdatedKindChecks(std::string_view createSql) {
+    // The forms of older versions: the date-time check as a list of kinds,
+    // the whole-number check with its kind list, the width check with a NULL
+    // test of its own.
+    for (std::string_view older : {") IN ('integer','real','text')", " IS NULL OR (typeof(", " IS NULL OR length("})
+        if (createSql.find(older) != std::string_view::npos) return true;
+    return false;
 }
 
 std::vector<std::string> sqliteKindTriggers(const std::string& table, const std::vector<ColumnSpec>& columns) {

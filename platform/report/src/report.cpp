@@ -1,5 +1,6 @@
 #include "report/report.h"
 
+#include "db/rowreader.h"
 #include "rtl/format.h"
 #include "rtl/qt.h"
 
@@ -7,23 +8,10 @@ namespace report {
 
 db::Value Row::value(const std::string& column) const {
     if (!valid()) return {};
-    const auto& cols = rows_->columns;
-    for (std::size_t i = 0; i < cols.size(); ++i)
-        if (cols[i] == column) return rows_->rows[index_][i];
-    return {};
+    return rows_->rows[index_][static_cast<std::size_t>(rows_->columnIndex()[column])];
 }
 
-long long Row::integer(const std::string& column) const {
-    const db::Value v = value(column);
-    if (v.isInteger()) return v.integer();
-    if (v.isFloat()) return static_cast<long long>(v.real());
-    if (v.isText()) {
-        bool ok = false;
-        const long long n = QString::fromStdString(v.text()).trimmed().toLongLong(&ok);
-        return ok ? n : 0;
-    }
-    return 0;
-}
+long long Row::integer(const std::string& column) const { return db::integerOf(value(column), column); }
 
 QString Row::text(const std::string& column) const { return rtl::toQString(value(column).toString()); }
 

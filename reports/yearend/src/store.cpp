@@ -2,54 +2,51 @@
 
 #include "db/connection.h"
 #include "db/prepared.h"
-#include "rtl/convert.h"
+#include "db/rowreader.h"
 #include "rtl/strings.h"
 
 namespace yearend {
 
 namespace {
 
-// An amount as stored: NULL and empty text are 0.
-Yen amount(const db::Value& v) {
-    if (v.isNull()) return 0;
-    if (v.isInteger()) return v.integer();
-    if (v.isFloat()) return static_cast<Yen>(v.real());
-    const std::string t = rtl::trim(v.text());
-    return t.empty() ? 0 : rtl::strToInt64(t);
-}
+// The columns of a stored pay, in the order readStoredPays fills them.
+const char* const kStoredPayColumns[] = {
+    "S_DAYS",    "S_KINMU",  "S_TANJI",  "S_BASKING", "S_HAYKING", "S_FUTKING", "S_SINKING", "S_KYUKING", "S_TIKKING",
+    "S_SOUKING", "S_GKING1", "S_GKING2", "S_GKING3",  "S_GKING4",  "S_GKING5",  "S_GKING6",  "S_GKING7",  "S_GKING8",
+    "S_GKING9",  "S_SKING1", "S_SKING2", "S_SKING3",  "S_KOTUHI",  "S_HOJYO",   "S_MEAT_K",  "S_SHAHO",   "S_ZEI_G",
+    "S_ZEI_K",   "S_HOKEN",  "S_HOKENK", "S_KOYOU",   "S_NENKIN",  "S_KIKIN",   "S_TOTALT"};
 
 }  // namespace
 
 std::vector<SlipEmployee> readSlipEmployees(db::Connection& c) {
-    const db::ResultSet rs = c.select("SELECT E_NO, E_TANCOD, E_NAME FROM emp_tanka ORDER BY E_NO, rowid");
+    db::RowReader r(c, "SELECT E_NO, E_TANCOD, E_NAME FROM emp_tanka ORDER BY E_NO, rowid");
+    const int number = r.column("E_NO"), code = r.column("E_TANCOD"), name = r.column("E_NAME");
     std::vector<SlipEmployee> out;
-    out.reserve(rs.rows.size());
-    for (const auto& r : rs.rows) out.push_back({amount(r[0]), r[1].toString(), r[2].toString()});
+    while (r.next()) out.push_back({r.integer(number), r.text(code), r.text(name)});
     return out;
 }
 
 std::vector<StoredPay> readStoredPays(db::Connection& c) {
-    const db::ResultSet rs = c.select(
-        "SELECT S_TANCOD, S_DATE, S_DAYS, S_KINMU, S_TANJI, S_BASKING, S_HAYKING, S_FUTKING, S_SINKING, "
-        "S_KYUKING, S_TIKKING, S_SOUKING, S_GKING1, S_GKING2, S_GKING3, S_GKING4, S_GKING5, S_GKING6, S_GKING7, "
-        "S_GKING8, S_GKING9, S_SKING1, S_SKING2, S_SKING3, S_KOTUHI, S_HOJYO, S_MEAT_K, S_SHAHO, S_ZEI_G, "
-        "S_ZEI_K, S_HOKEN, S_HOKENK, S_KOYOU, S_NENKIN, S_KIKIN, S_TOTALT FROM sum_tran ORDER BY rowid");
+    std::string list = "S_TANCOD, S_DATE";
+    for (const char* column : kStoredPayColumns) list += std::string(", ") + column;
+    db::RowReader r(c, "SELECT " + list + " FROM sum_tran ORDER BY rowid");
+    const int employee = r.column("S_TANCOD"), key = r.column("S_DATE");
+    std::vector<int> amounts;
+    for (const char* column : kStoredPayColumns) amounts.push_back(r.column(column));
     std::vector<StoredPay> out;
-    out.reserve(rs.rows.size());
-    for (const auto& r : rs.rows) {
+    while (r.next()) {
         StoredPay p;
-        std::size_t i = 0;
-        p.employee = amount(r[i++]);
-        p.key = rtl::trim(r[i++].toString());
+        p.employee = r.integer(employee);
+        p.key = rtl::trim(r.text(key));
         payrecord::PayRow& m = p.pay;
-        for (Yen* y : {&m.days, &m.kinmu, &m.tanji, &m.basking, &m.hayking, &m.futking, &m.sinking, &m.kyuking,
-                       &m.tikking, &m.souking})
-            *y = amount(r[i++]);
-        for (Yen& a : m.gking) a = amount(r[i++]);
-        for (Yen& a : m.sking) a = amount(r[i++]);
+        std::vector<Yen*> targets = {&m.days,    &m.kinmu,   &m.tanji,   &m.basking, &m.hayking,
+                                     &m.futking, &m.sinking, &m.kyuking, &m.tikking, &m.souking};
+        for (Yen& a : m.gking) targets.push_back(&a);
+        for (Yen& a : m.sking) targets.push_back(&a);
         for (Yen* y : {&m.kotuhi, &m.hojyo, &m.meat, &m.shaho, &m.zeiG, &m.zeiK, &p.health, &p.care, &p.employment,
                        &p.pension, &p.fund, &p.net})
-            *y = amount(r[i++]);
+            targets.push_back(y);
+        for (std::size_t i = 0; i < targets.size(); ++i) *targets[i] = r.integer(amounts[i]);
         out.push_back(std::move(p));
     }
     return out;

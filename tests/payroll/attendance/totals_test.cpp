@@ -331,6 +331,18 @@ TEST_F(MonthTotals, HalvesRoundUp) {
     EXPECT_EQ(record("S_SINKING"), 13);
 }
 
+// A day amount kept as a fraction (written by a version without the kind
+// triggers) is read as every reader reads it: rounded half to even.
+TEST_F(MonthTotals, DayAmountsKeptAsHalvesAreReadHalfToEven) {
+    addEmployee(1, "15");
+    exec("DROP TRIGGER jet_kinds_ins_kimu_tran");
+    day(1, 1, 32, "08:00", {{"K_SINKING", 2.5}});
+    day(1, 2, 32, "08:00", {{"K_SINKING", 3.5}});
+    ASSERT_EQ(text("SELECT group_concat(typeof(K_SINKING)) FROM kimu_tran"), "real,real");
+    sumMonth(*conn, july(), "14/07");
+    EXPECT_EQ(record("S_SINKING"), 6);  // 2.5 -> 2 and 3.5 -> 4; no late-night rate, so the days decide
+}
+
 TEST_F(MonthTotals, PayByUnitsTakesTheLargerOfTheDaysAndTheUnitsAtTheWage) {
     addEmployee(1, "15", {{"E_PAYKBN", "2"}, {"E_BASEPAY", 1000}});
     day(1, 1, 16, "04:00", {{"K_BASKING", 3850}});

@@ -228,6 +228,18 @@ TEST_F(Records, NewRowsCarryTheKeyAndTheBonusFlag) {
     EXPECT_EQ(data::countPayRecords(*dm, "26/04/12"), 2);
 }
 
+// A column the computation needs and the table lacks stops the reading with
+// its name, instead of being read as 0 (a rate of 0 would go unnoticed).
+TEST_F(Records, AMissingColumnIsNamedNotReadAsZero) {
+    c().execute("ALTER TABLE sys_mas DROP COLUMN KIKIN_P2");
+    try {
+        readRates(c());
+        ADD_FAILURE() << "a missing rate was read";
+    } catch (const rtl::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "列 'KIKIN_P2' が見つかりません。");
+    }
+}
+
 TEST_F(Records, PreviousMonthPayIsTheLatestMonthlyRecordBeforeThePayMonth) {
     TaxableFlags none;
     EXPECT_EQ(previousMonthPay(c(), 1, 2026, 4, none), std::nullopt);

@@ -107,6 +107,16 @@ TEST_F(Aggregation, AYearOfTwelveMonthsAndTwoBonuses) {
     EXPECT_EQ(message.find("含めていません"), std::string::npos) << message;
 }
 
+// Amounts kept as fractions (written by a version without the kind triggers)
+// are read as every reader reads them, rounded half to even.
+TEST_F(Aggregation, StoredHalvesAreReadHalfToEven) {
+    exec("DROP TRIGGER jet_kinds_upd_sum_tran");
+    exec("UPDATE sum_tran SET S_BASKING = 100000.5 WHERE S_TANCOD = 2 AND S_DATE = '23/06'");
+    exec("UPDATE sum_tran SET S_BASKING = 50001.5 WHERE S_TANCOD = 2 AND S_DATE = '23/03/10'");
+    buildWithholdingData(*conn, monthRange("2023", "01", "2023", "12"));
+    EXPECT_EQ(gensen(2, "total_1"), 100000 + 50002 + 50000);  // 100000.5 -> 100000, 50001.5 -> 50002
+}
+
 TEST_F(Aggregation, ARangeAcrossAYearEndLeavesBonusesOutAndSaysSo) {
     const auto result = buildWithholdingData(*conn, monthRange("2023", "10", "2024", "03"));
 

@@ -62,11 +62,22 @@ struct AttendanceRow {
 };
 // The rows of the period by work date (then as stored).
 std::vector<AttendanceRow> readPeriodRows(db::Connection& c, const PeriodDates& period);
+// What the recomputation reads of a row: its identity, employee and clock times.
+struct ClockRow {
+    long long rowid = 0;
+    long long employee = 0;             // K_TANCOD
+    rtl::TDateTime date = 0;            // K_DATE
+    std::optional<rtl::TDateTime> in;   // K_INTIM
+    std::optional<rtl::TDateTime> out;  // K_OUTTIM
+};
+// Those of the period's rows, in the order of readPeriodRows.
+std::vector<ClockRow> readPeriodClocks(db::Connection& c, const PeriodDates& period);
 // The number of the period's rows.
 long long countPeriodRows(db::Connection& c, const PeriodDates& period);
 // The number of punches of either kind inside the period's month-and-day ranges.
 long long countPeriodPunches(const std::vector<Punch>& punches, const PeriodDates& period);
-long long countPeriodPunches(db::Connection& c, const PeriodDates& period);
+// Whether any punch lies inside them (read until the first one found).
+bool hasPeriodPunches(db::Connection& c, const PeriodDates& period);
 
 // A row the punch import writes.
 struct ImportedRow {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/jet.h"
+#include "db/rowreader.h"
 #include "db/value.h"
 
 struct sqlite3;
@@ -56,6 +57,12 @@ struct ColumnInfo {
 struct ResultSet {
     std::vector<std::string> columns;  // Jet names (expressions: Expr1000, ...)
     std::vector<std::vector<Value>> rows;
+    // The columns by name (see rowreader.h), made on first use and kept for
+    // the whole result: fill `columns` before reading by name.
+    const ColumnIndex& columnIndex() const;
+
+private:
+    mutable std::shared_ptr<const ColumnIndex> index_;
 };
 
 // How a connection opens its file.
@@ -120,6 +127,15 @@ public:
     std::vector<std::string> tableNames();                    // tables and views, by name
     std::vector<ColumnInfo> columns(std::string_view table);  // in table order
 
+    // Whether `table` was made with kind checks of an older form than the
+    // ones this layer writes now. Such a table works as before, only its
+    // writes cost more (see jet.h).
+    bool kindChecksOutdated(std::string_view table);
+    // Makes `table` anew with the checks and kind triggers this layer writes
+    // now: the same columns, kinds, widths and keys, every row kept with its
+    // rowid, all in one job. Views that read the table keep working.
+    void renewKindChecks(std::string_view table);
+
     // A job: statements and posts between begin and end form one
     // transaction. Jobs nest (savepoints); an inner failure rolls back the
     // inner job only if the caller catches it. Datasets that wrote inside a
@@ -176,6 +192,8 @@ public:
 private:
     friend class Dataset;
     friend class PreparedStatement;
+    friend class RowReader;
+    friend class RowWriter;
     void ensureConnected();
     void disconnect();
     void regenerateTriggers(const std::string& table);

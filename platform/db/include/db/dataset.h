@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,12 @@ private:
     std::string name_;
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> fields_;
+    // Fields by upper-case name, made anew after the fields change (every
+    // change of fields_ counts in fieldsVersion_).
+    void fieldsChanged() { ++fieldsVersion_; }
+    std::uint64_t fieldsVersion_ = 0;
+    std::uint64_t indexedVersion_ = ~std::uint64_t{0};
+    std::unordered_map<std::string, int> fieldIndex_;
     std::vector<Column> cols_;
     std::vector<Row> rows_;
     std::vector<int> visible_;  // indices into rows_

@@ -8,5 +8,7 @@
 #include "db/jet.h"
 #include "db/prepared.h"
 #include "db/query.h"
+#include "db/rowreader.h"
+#include "db/rowwriter.h"
 #include "db/table.h"
 #include "db/value.h"

@@ -12,11 +12,15 @@
 //  - Every text column is declared COLLATE JETTEXT.
 //  - Kinds are enforced by named CHECK constraints whose names are the
 //    Japanese messages a failing write reports: long/short range, text width
-//    (characters), no text in a number column.
+//    (characters), no text in a number column. They are written in the forms
+//    SQLite evaluates cheapest; a table of an older version's forms is made
+//    anew at start (Connection::renewKindChecks).
 //  - Date-time columns hold REAL days since 1899-12-30. Text written into one
 //    by SQL is converted by an AFTER INSERT/UPDATE trigger that calls CvDate;
 //    an impossible date fails the statement. A double written into a long or
-//    short column is rounded half to even by the same trigger (CLng).
+//    short column is rounded half to even by the same trigger (CLng). A row
+//    writer (rowwriter.h) writes without the triggers and refuses such values
+//    instead.
 //  - Fixed text is stored as written (never padded), so it reads back unpadded.
 #pragma once
 
@@ -89,6 +93,10 @@ DdlPlan parseJetDdl(std::string_view sql);
 
 // The CREATE TABLE text for a plan of kind CreateTable.
 std::string sqliteCreateTable(const DdlPlan& plan);
+
+// Whether a CREATE TABLE text holds a kind check of a form this layer no
+// longer writes (slower forms of the same rules).
+bool hasOutdatedKindChecks(std::string_view createSql);
 
 // The trigger statements (DROP + CREATE) that convert date text and round
 // doubles for a table with these columns; empty when none is needed.

@@ -60,9 +60,11 @@ public:
     Row(const db::ResultSet* rows, std::size_t index) : rows_(rows), index_(index) {}
     bool valid() const { return rows_ != nullptr && index_ < rows_->rows.size(); }
     std::size_t index() const { return index_; }
-    // The value of a column; NULL for an unknown column or no row.
+    // The value of a column; NULL when there is no row. The columns are read
+    // by the rules of db::RowReader: an unknown column is an error naming it.
     db::Value value(const std::string& column) const;
-    // A column as a whole number (NULL, empty text or no row gives 0).
+    // A column as a whole number (NULL or no row gives 0; a double is rounded
+    // half to even; a text is an error naming the column and the value).
     long long integer(const std::string& column) const;
     // A column as text ("" for NULL).
     QString text(const std::string& column) const;
