@@ -15,14 +15,15 @@ std::string_view copy(std::string_view s, std::size_t index, std::size_t count) 
     return s.substr(index - 1, count);
 }
 
-// Hours of a clock text (characters 1-2).
-int HH(std::string_view x) { return textToInt(copy(x, 1, 2)); }
+// The hour of a clock text (characters 1-2).
+int hourOf(std::string_view x) { return textToInt(copy(x, 1, 2)); }
 
-// Minutes of a clock text (characters 4-5).
-int MM(std::string_view x) { return textToInt(copy(x, 4, 2)); }
+// The minute of a clock text (characters 4-5).
+int minuteOf(std::string_view x) { return textToInt(copy(x, 4, 2)); }
 
-// Hours and minutes as one number: 09:30 gives 930.
-int HHMM(std::string_view x) {
+// The hour's and the minute's digits as one number: 09:30 gives 930. Not a
+// count of minutes; it orders clock texts as the day does.
+int clockDigits(std::string_view x) {
     std::string digits(copy(x, 1, 2));
     digits.append(copy(x, 4, 2));
     return textToInt(digits);
@@ -30,7 +31,7 @@ int HHMM(std::string_view x) {
 
 // Whole minutes from a to b (0 when a is after b). The split's minutes may be
 // 60 after its seconds carry; hours * 60 + minutes is still right.
-int MIN(double a, double b) { return static_cast<int>(spanMinutes(a, b)); }
+int minutesBetween(double a, double b) { return static_cast<int>(spanMinutes(a, b)); }
 
 class Shift {
 public:
@@ -41,7 +42,7 @@ public:
 private:
     // The date-time of day `day` at clock text x, converted from the text
     // "yyyy/mm/dd x:00" so that a bad clock text fails as it would when typed.
-    double DT(double day, std::string_view x) const {
+    double at(double day, std::string_view x) const {
         std::string text = formatYmd(day);
         text += ' ';
         text.append(x);
@@ -68,22 +69,31 @@ private:
     const int year_;
     ShiftMinutes r_;
 
+    // Date-times: d the work date; S and E the shift's start and end; Mo and
+    // Ev the morning and evening boundaries of the normal working window; Ns
+    // and Ne the start and end of the late-night window.
     double d = 0, S = 0, E = 0, Mo = 0, Ev = 0, Ns = 0, Ne = 0;
+    // Minutes: G the shift (after its end has moved), G0 the shift as
+    // punched; Q the normal working window (overnight shifts only); P2 from
+    // the morning boundary to a later start; P3 and P4 the two parts of the
+    // overtime outside the normal window; X and N late-night minutes before
+    // the night ends and from its start.
     int G = 0, G0 = 0, Q = 0, P2 = 0, P3 = 0, P4 = 0, X = 0, N = 0;
 };
 
 ShiftMinutes Shift::compute() {
     d = textToDate(t_.WorkDate, year_);
-    S = DT(d, t_.ShiftStart);
-    E = HHMM(t_.ShiftStart) < HHMM(t_.ShiftEnd) ? DT(d, t_.ShiftEnd) : DT(d + 1, t_.ShiftEnd);
-    Mo = HHMM(t_.EveningBound) < HHMM(t_.ShiftStart) ? DT(d + 1, t_.MorningBound) : DT(d, t_.MorningBound);
-    Ev = DT(d, t_.EveningBound);
-    Ns = DT(d, t_.NightStart);
-    Ne = HHMM(t_.ShiftStart) < HHMM(t_.NightEnd) ? DT(d, t_.NightEnd) : DT(d + 1, t_.NightEnd);
-    G = G0 = MIN(S, E);
+    S = at(d, t_.ShiftStart);
+    E = clockDigits(t_.ShiftStart) < clockDigits(t_.ShiftEnd) ? at(d, t_.ShiftEnd) : at(d + 1, t_.ShiftEnd);
+    Mo =
+        clockDigits(t_.EveningBound) < clockDigits(t_.ShiftStart) ? at(d + 1, t_.MorningBound) : at(d, t_.MorningBound);
+    Ev = at(d, t_.EveningBound);
+    Ns = at(d, t_.NightStart);
+    Ne = clockDigits(t_.ShiftStart) < clockDigits(t_.NightEnd) ? at(d, t_.NightEnd) : at(d + 1, t_.NightEnd);
+    G = G0 = minutesBetween(S, E);
 
     if (t_.Mode == "0") {
-        if (HHMM(t_.ShiftStart) < HHMM(t_.ShiftEnd)) withinOneDay();
+        if (clockDigits(t_.ShiftStart) < clockDigits(t_.ShiftEnd)) withinOneDay();
         else overMidnight();
         // Minutes worked before the morning boundary count against the
         // overtime, unless the shift is too short for them to be extra. Q is 0
@@ -99,28 +109,29 @@ ShiftMinutes Shift::compute() {
 // Mode "0", start and end on the same day. Later cases overwrite what earlier
 // ones set.
 void Shift::withinOneDay() {
-    if (HHMM(t_.ShiftStart) < HHMM(t_.NightEnd)) {
-        X = MIN(S, Ne);  // late-night minutes before the night ends
-        P3 = MIN(Ne, Mo);
+    if (clockDigits(t_.ShiftStart) < clockDigits(t_.NightEnd)) {
+        X = minutesBetween(S, Ne);  // late-night minutes before the night ends
+        P3 = minutesBetween(Ne, Mo);
     }
-    if (HHMM(t_.ShiftStart) >= HHMM(t_.NightEnd) && S <= Mo) P3 = MIN(S, Mo);
-    if (HHMM(t_.ShiftEnd) >= HHMM(t_.EveningBound) && HH(t_.NightStart) >= HH(t_.ShiftEnd)) P4 = MIN(Ev, E);
+    if (clockDigits(t_.ShiftStart) >= clockDigits(t_.NightEnd) && S <= Mo) P3 = minutesBetween(S, Mo);
+    if (clockDigits(t_.ShiftEnd) >= clockDigits(t_.EveningBound) && hourOf(t_.NightStart) >= hourOf(t_.ShiftEnd))
+        P4 = minutesBetween(Ev, E);
     if (E >= Ns) {
         if (E <= Ne && S < Ev) {
-            N = MIN(Ns, E);
-            P4 = MIN(Ev, Ns);
+            N = minutesBetween(Ns, E);
+            P4 = minutesBetween(Ev, Ns);
         } else {
             N = 0;
         }
     } else {
         N = 0;
     }
-    if (HHMM(t_.NightStart) < HHMM(t_.ShiftEnd) && S <= Ne) {
-        N = MIN(Ns, E);
-        P4 = MIN(Ev, Ns);
+    if (clockDigits(t_.NightStart) < clockDigits(t_.ShiftEnd) && S <= Ne) {
+        N = minutesBetween(Ns, E);
+        P4 = minutesBetween(Ev, Ns);
     }
-    if (Mo <= S && HH(t_.ShiftStart) <= 10 && HHMM(t_.MorningBound) < HHMM(t_.ShiftEnd))
-        P2 = std::min(MIN(Mo, S), MIN(Ev, E));
+    if (Mo <= S && hourOf(t_.ShiftStart) <= 10 && clockDigits(t_.MorningBound) < clockDigits(t_.ShiftEnd))
+        P2 = std::min(minutesBetween(Mo, S), minutesBetween(Ev, E));
     r_.NightMin = N + X;
 }
 
@@ -128,12 +139,12 @@ void Shift::withinOneDay() {
 void Shift::overMidnight() {
     // A shift shorter than the normal working window is paid as the whole
     // window: its end moves to Q minutes after the start.
-    Q = MIN(Mo, Ev);
+    Q = minutesBetween(Mo, Ev);
     if (G < Q) {
         const int n = Q / 60;
         const int m = Q % 60;
-        const int hh = HH(t_.ShiftStart);
-        const int mm = MM(t_.ShiftStart);
+        const int hh = hourOf(t_.ShiftStart);
+        const int mm = minuteOf(t_.ShiftStart);
         int hour = 0, minute = 0;
         bool nextDay = false;
         if (m > 0 && mm + m > 59) {
@@ -162,85 +173,85 @@ void Shift::overMidnight() {
     // start inside the normal window Mo is the start's own morning, which
     // every overnight end lies after; measured against it, each such shift
     // would be paid the whole night window, however early it ended.
-    const double MoAfterNight = Mo > S ? Mo : DT(d + 1, t_.MorningBound);
+    const double MoAfterNight = Mo > S ? Mo : at(d + 1, t_.MorningBound);
     const bool endInNight = Ns < E && E <= Ne;
     const bool endInMorning = Ne < E && E <= MoAfterNight;
     const bool endAfterMorning = E > MoAfterNight;
 
     if (startInDay && endInNight) {
-        r_.NightMin = MIN(Ns, E);
-        P3 = MIN(Ev, Ns);
+        r_.NightMin = minutesBetween(Ns, E);
+        P3 = minutesBetween(Ev, Ns);
     }
     if (startInDay && endInMorning) {
-        r_.NightMin = MIN(Ns, Ne);
-        P3 = MIN(Ev, Ns);
-        P4 = MIN(Ne, E);
+        r_.NightMin = minutesBetween(Ns, Ne);
+        P3 = minutesBetween(Ev, Ns);
+        P4 = minutesBetween(Ne, E);
     }
     if (startInDay && endAfterMorning) {
-        r_.NightMin = MIN(Ns, Ne);
-        P3 = MIN(Ev, Ns);
-        P4 = MIN(Ne, MoAfterNight);
+        r_.NightMin = minutesBetween(Ns, Ne);
+        P3 = minutesBetween(Ev, Ns);
+        P4 = minutesBetween(Ne, MoAfterNight);
     }
     if (startInEvening && endInNight) {
-        r_.NightMin = MIN(Ns, E);
-        P3 = MIN(S, Ns);
+        r_.NightMin = minutesBetween(Ns, E);
+        P3 = minutesBetween(S, Ns);
     }
     if (startInEvening && endInMorning) {
-        r_.NightMin = MIN(Ns, Ne);
-        P3 = MIN(S, Ns);
-        P4 = MIN(Ne, E);
+        r_.NightMin = minutesBetween(Ns, Ne);
+        P3 = minutesBetween(S, Ns);
+        P4 = minutesBetween(Ne, E);
     }
     if (startInEvening && endAfterMorning) {
-        r_.NightMin = MIN(Ns, Ne);
-        P3 = MIN(S, Ns);
-        P4 = MIN(Ne, MoAfterNight);
+        r_.NightMin = minutesBetween(Ns, Ne);
+        P3 = minutesBetween(S, Ns);
+        P4 = minutesBetween(Ne, MoAfterNight);
     }
-    if (startInNight && endInNight) r_.NightMin = MIN(S, E);
+    if (startInNight && endInNight) r_.NightMin = minutesBetween(S, E);
     if (startInNight && endInMorning) {
-        r_.NightMin = MIN(S, Ne);
-        P4 = MIN(Ne, E);
+        r_.NightMin = minutesBetween(S, Ne);
+        P4 = minutesBetween(Ne, E);
     }
     if (startInNight && endAfterMorning) {
-        r_.NightMin = MIN(S, Ne);
-        P4 = MIN(Ne, MoAfterNight);
+        r_.NightMin = minutesBetween(S, Ne);
+        P4 = minutesBetween(Ne, MoAfterNight);
     }
     // A start not after the morning boundary with an end after the night
     // start overrides the table. When the start is later than the evening
     // boundary the morning boundary lies on the next day, so this also takes
     // every such overnight shift that ends after the night start.
     if (S <= Mo && E > Ns) {
-        P3 = MIN(S, Mo);
-        P4 = MIN(Ev, Ns);
-        r_.NightMin = MIN(Ns, E);
+        P3 = minutesBetween(S, Mo);
+        P4 = minutesBetween(Ev, Ns);
+        r_.NightMin = minutesBetween(Ns, E);
     }
 
-    if (Mo <= S && HH(t_.ShiftStart) < 10) P2 = MIN(Mo, S);
+    if (Mo <= S && hourOf(t_.ShiftStart) < 10) P2 = minutesBetween(Mo, S);
 }
 
 // Mode "1": a shift of at least seven hours; overtime is the time outside the
 // late-night window.
 void Shift::sevenHourShift() {
     if (G < 420) {
-        const int hh = HH(t_.ShiftStart);
-        const int mm = MM(t_.ShiftStart);
+        const int hh = hourOf(t_.ShiftStart);
+        const int mm = minuteOf(t_.ShiftStart);
         E = hh < 17 ? at(d, hh + 7, mm) : at(d + 1, hh + 7 - 24, mm);
         G = 420;
     }
-    if (HH(t_.ShiftStart) < HH(t_.NightEnd)) {
-        r_.NightMin = MIN(S, Ne);
+    if (hourOf(t_.ShiftStart) < hourOf(t_.NightEnd)) {
+        r_.NightMin = minutesBetween(S, Ne);
         r_.OverMin = G - r_.NightMin;
         return;
     }
     if (S < Ns && E > Ne) {
-        r_.NightMin = MIN(Ns, Ne);
+        r_.NightMin = minutesBetween(Ns, Ne);
         r_.OverMin = G - r_.NightMin;
     }
     if (S <= Ns && E <= Ne) {
-        r_.NightMin = MIN(Ns, E);
+        r_.NightMin = minutesBetween(Ns, E);
         r_.OverMin = G - r_.NightMin;
     }
     if (S >= Ns && E > Ne) {
-        r_.NightMin = MIN(S, Ne);
+        r_.NightMin = minutesBetween(S, Ne);
         r_.OverMin = G - r_.NightMin;
     }
     // A start after the night start with the end inside the night: the span
@@ -248,8 +259,8 @@ void Shift::sevenHourShift() {
     // the reverse of the cases above; kept so that stored results stay as they
     // have always been.
     if (S > Ns && E <= Ne) {
-        r_.OverMin = MIN(S, E);
-        r_.NightMin = G - MIN(S, E);
+        r_.OverMin = minutesBetween(S, E);
+        r_.NightMin = G - minutesBetween(S, E);
     }
 }
 

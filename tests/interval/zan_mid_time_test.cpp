@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Mode "1": at least seven hours; overtime is the time outside the night.
 INSTANTIATE_TEST_SUITE_P(SevenHours, ZanMidTime,
                          testing::Values(
-                             // The end moves to 16:00, G = 420; MIN(22:00, 16:00) = 0.
+                             // The end moves to 16:00, G = 420; no minutes from 22:00 to 16:00.
                              ZanMidCase{"ShortDayShiftMovesToSevenHours", shift("09:00", "12:00", "1"), {420, 0}},
                              // A start at 17:00 or later moves the end to the next day: 00:00.
                              ZanMidCase{"EveningStartMovesPastMidnight", shift("17:00", "18:00", "1"), {300, 120}},
