@@ -168,8 +168,8 @@ void withholding(fuzz::Input& in) {
     const int column = in.byte() % 11;
     const Yen x = in.take<uint32_t>() % 3000000;
     // The daily table is looked up per day of a period of up to 31 days.
-    const Yen days = daily ? 1 + in.byte() % 31 : 1;
-    const Yen got = withholdingTax(table, x, column, daily, days);
+    const std::int64_t days = daily ? 1 + in.byte() % 31 : 1;
+    const Yen got = withholdingTax(table, x, column, daily, Days{days});
     const Yen key = x / days;
     I128 want = 0;
     for (size_t i = 0; i < table.size(); ++i) {

@@ -57,10 +57,10 @@ static bool amountsWereSet(db::Dataset& s) {
 }
 
 WorkingMaster kingSet(db::Connection& c, db::Dataset& s, const WorkingMaster& master, bool keepBase) {
-    const Yen rowBase = yen(s, "S_BASKING");
-    const Yen g1 = yen(s, "S_GKING1"), g3 = yen(s, "S_GKING3"), g5 = yen(s, "S_GKING5");
-    const Yen days = yen(s, "S_DAYS");
-    const Yen units = yen(s, "S_TANJI");
+    const Yen rowBase = yenOf(s, "S_BASKING");
+    const Yen g1 = yenOf(s, "S_GKING1"), g3 = yenOf(s, "S_GKING3"), g5 = yenOf(s, "S_GKING5");
+    const Days days = daysOf(s, "S_DAYS");
+    const Units units = unitsOf(s, "S_TANJI");
 
     const std::optional<std::string> unit = readRoundingUnit(c, master.jobKbn);
     if (!unit) throw RecordError(BadCategoryMessage);
@@ -97,7 +97,7 @@ Yen getK(db::Dataset& s, const WorkingMaster& m, const PayContext& ctx, PeriodDa
     const Yen g = taxableGross(row, ctx.flags);
     const Insurance ins = monthlyInsurance(m, ctx.rates, g + row.kotuhi, today);
     const Yen x = g - ins.employeeTotal();
-    const Yen tax = m.weekly() ? withholdingTax(ctx.dailyTable, x, m.taxColumn, true, *days)
+    const Yen tax = m.weekly() ? withholdingTax(ctx.dailyTable, x, m.taxColumn, true, Days{*days})
                                : withholdingTax(ctx.monthlyTable, x, m.taxColumn, false);
     editRow(s);
     put(s, "S_TOTALS", grossPay(row, ctx.flags));
@@ -114,7 +114,8 @@ Yen getK2(db::Dataset& s, const PayContext& ctx, bool recomputeShaho) {
     const PayRow row = readPayRow(s);
     if (recomputeShaho)
         put(s, "S_SHAHO",
-            yen(s, "S_HOKEN") + yen(s, "S_HOKENK") + yen(s, "S_KOYOU") + yen(s, "S_NENKIN") + yen(s, "S_KIKIN"));
+            yenOf(s, "S_HOKEN") + yenOf(s, "S_HOKENK") + yenOf(s, "S_KOYOU") + yenOf(s, "S_NENKIN") +
+                yenOf(s, "S_KIKIN"));
     put(s, "S_TOTALS", grossPay(row, ctx.flags));
     return taxableGross(row, ctx.flags);
 }
@@ -138,7 +139,8 @@ void nullSet(db::Dataset& s) {
 
 void bonusKingSet(db::Dataset& s, const WorkingMaster& m, const std::string& monthsText) {
     const double months = rtl::strToFloat(monthsText);
-    const std::optional<Yen> base = bonusBasePay(m.payKbn, m.basePay, yen(s, "S_DAYS"), yen(s, "S_KINMU"), months);
+    const std::optional<Yen> base =
+        bonusBasePay(m.payKbn, m.basePay, daysOf(s, "S_DAYS"), minutesOf(s, "S_KINMU"), months);
     if (!base) return;
     editRow(s);
     put(s, "S_BASKING", *base);
@@ -228,7 +230,7 @@ BatchResult calculateBonusRows(db::Connection& c, db::Dataset& s, const std::str
         const WorkingMaster m = masterOrBlank(c, s);
         setCategory(s, m);
         bonusKingSet(s, m, monthsText);
-        const std::optional<Yen> prev = previousMonthPay(c, yen(s, "S_TANCOD"), payYear, payMonth, ctx.flags);
+        const std::optional<Yen> prev = previousMonthPay(c, wholeNumber(s, "S_TANCOD"), payYear, payMonth, ctx.flags);
         bonusGetK(s, m, ctx, prev, today);
         bonusTotal(s, ctx);
         nullSet(s);

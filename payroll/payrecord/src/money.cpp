@@ -122,25 +122,25 @@ int unitsPerHour(int unitMinutes) {
     return 60 / unitMinutes;
 }
 
-std::optional<Yen> monthlyBasePay(std::string_view payKind, Yen basePay, Yen days, Yen units, int k) {
+std::optional<Yen> monthlyBasePay(std::string_view payKind, Yen basePay, Days days, Units units, int k) {
     if (payKind == "0") return basePay;
-    if (payKind == "1") return basePay * days;
+    if (payKind == "1") return basePay * days.count();
     if (payKind == "2") {
         if (k <= 0) return std::nullopt;
-        return rtl::roundFraction(basePay, k, Rounding::HalfEven) * units;
+        return rtl::roundFraction(basePay, k, Rounding::HalfEven) * units.count();
     }
     return Yen{0};
 }
 
-Yen amountByKind(std::string_view kind, Yen unit, Yen days) {
-    if (kind == "2") return unit * days;
+Yen amountByKind(std::string_view kind, Yen unit, Days days) {
+    if (kind == "2") return unit * days.count();
     if (kind == "0") return 0;
     return unit;
 }
 
-Yen transportFor(Yen kotuhi, Yen days) { return kotuhi < DailyTransportBelow ? kotuhi * days : kotuhi; }
+Yen transportFor(Yen kotuhi, Days days) { return kotuhi < DailyTransportBelow ? kotuhi * days.count() : kotuhi; }
 
-MonthAmounts monthAmounts(const WorkingMaster& m, Yen days) {
+MonthAmounts monthAmounts(const WorkingMaster& m, Days days) {
     MonthAmounts a;
     for (int i = 0; i < 8; ++i) a.gking[i] = amountByKind(m.gkingKind[i], m.gkingUnit[i], days);
     for (int i = 0; i < 3; ++i) a.sking[i] = amountByKind(m.skingKind[i], m.skingUnit[i], days);
@@ -152,32 +152,32 @@ bool amountsUnchanged(Yen rowBase, Yen rowG1, Yen rowG3, Yen rowG5, Yen base, co
     return rowBase != 0 && rowBase == base && rowG1 == a.gking[0] && rowG3 == a.gking[2] && rowG5 == a.gking[4];
 }
 
-std::optional<Yen> absenceDays(Yen scheduled, Yen worked, Yen paidHolidays, Yen absence) {
-    if (absence != 0) return std::nullopt;
-    if (worked > 0 && scheduled > 0) return scheduled - worked - paidHolidays;
-    return Yen{0};
+std::optional<Days> absenceDays(Days scheduled, Days worked, Days paidHolidays, Days absence) {
+    if (absence != Days{0}) return std::nullopt;
+    if (worked > Days{0} && scheduled > Days{0}) return scheduled - worked - paidHolidays;
+    return Days{0};
 }
 
-std::optional<Yen> defaultUnits(Yen workedMinutes, Yen units, std::string_view unitText) {
+std::optional<Units> defaultUnits(Minutes workedMinutes, Units units, std::string_view unitText) {
     std::string unit = rtl::trim(unitText);
     int at = rtl::pos("分", unit);
     if (at == 0) at = rtl::pos(":", unit);
     if (at > 0) unit = rtl::copy(unit, 1, at - 1);
     if (unit.empty() || unit == "0") unit = "01";
     const int u = rtl::strToInt(rtl::copy(unit, 1, 2));
-    if (workedMinutes <= 0 || units > 0) return std::nullopt;
+    if (workedMinutes <= Minutes{0} || units > Units{0}) return std::nullopt;
     // A unit of "00" would divide by zero; a minute is the smallest unit there is.
-    return rtl::roundFraction(workedMinutes, u > 0 ? u : 1, Rounding::HalfEven);
+    return Units{rtl::roundFraction(workedMinutes.count(), u > 0 ? u : 1, Rounding::HalfEven)};
 }
 
-TimeAmount timeAmount(Yen hours, Yen minutes, Yen price) {
+TimeAmount timeAmount(std::int64_t hours, std::int64_t minutes, Yen price) {
     TimeAmount t;
-    t.minutes = hours * 60 + minutes;
-    t.amount = rtl::roundFraction(static_cast<__int128>(price) * t.minutes, 60, Rounding::HalfEven);
+    t.minutes = Minutes{hours * 60 + minutes};
+    t.amount = rtl::roundFraction(static_cast<__int128>(price) * t.minutes.count(), 60, Rounding::HalfEven);
     return t;
 }
 
-Yen countAmount(Yen count, Yen unitPrice) { return count * unitPrice; }
+Yen countAmount(std::int64_t count, Yen unitPrice) { return count * unitPrice; }
 
 // ---- social insurance ----------------------------------------------------------
 
@@ -281,9 +281,10 @@ Yen bandTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily) {
 
 }  // namespace
 
-Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Yen days) {
-    if (!daily || days <= 1) return bandTax(bands, x, column, daily);
-    return bandTax(bands, x / days, column, daily) * days;
+Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Days days) {
+    const std::int64_t n = days.count();
+    if (!daily || n <= 1) return bandTax(bands, x, column, daily);
+    return bandTax(bands, x / n, column, daily) * n;
 }
 
 Yen residentTax(Yen jyumin) { return jyumin > 0 ? jyumin : 0; }
@@ -332,10 +333,10 @@ std::string describeBonusTax(const BonusTax& t) {
 
 Yen standardBonus(Yen g) { return g / 1000 * 1000; }
 
-std::optional<Yen> bonusBasePay(std::string_view payKind, Yen basePay, Yen days, Yen minutes, double months) {
+std::optional<Yen> bonusBasePay(std::string_view payKind, Yen basePay, Days days, Minutes minutes, double months) {
     if (payKind == "0") return rtl::applyRate(basePay, months, 1, Rounding::Truncate);
-    if (payKind == "1") return rtl::applyRate(basePay * days, months, 1, Rounding::Truncate);
-    if (payKind == "2") return rtl::applyRate(basePay * minutes, months, 60, Rounding::Truncate);
+    if (payKind == "1") return rtl::applyRate(basePay * days.count(), months, 1, Rounding::Truncate);
+    if (payKind == "2") return rtl::applyRate(basePay * minutes.count(), months, 60, Rounding::Truncate);
     return std::nullopt;
 }
 

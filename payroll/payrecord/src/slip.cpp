@@ -68,8 +68,8 @@ void startSlip(db::Connection& c, db::Dataset& slips, const SlipOrigin& o) {
 
 void updateSlipTotals(db::Dataset& slips) {
     std::array<Yen, 10> amounts{};
-    for (int n = 0; n < 10; ++n) amounts[n] = yen(slips, ("M_KING_" + std::to_string(n)).c_str());
-    const SlipTotals t = slipTotals(amounts, yen(slips, "M_KYUYO"));
+    for (int n = 0; n < 10; ++n) amounts[n] = yenOf(slips, ("M_KING_" + std::to_string(n)).c_str());
+    const SlipTotals t = slipTotals(amounts, yenOf(slips, "M_KYUYO"));
     if (slips.state() == db::DatasetState::Browse) slips.edit();
     slips.fieldByName("M_GKING").setAsInteger(t.total);
     slips.fieldByName("M_FURI_KG").setAsInteger(t.transfer);

@@ -21,7 +21,7 @@ std::string sql(std::initializer_list<const char*> lines) {
     return s;
 }
 
-// The money columns of a pay record (payRowFromColumns), found once for a
+// The PayRow columns of a pay record (payRowFromColumns), found once for a
 // reader and read from each of its rows.
 class PayRowColumns {
 public:
@@ -29,7 +29,7 @@ public:
         // payRowFromColumns asks for its columns in one fixed order.
         payRowFromColumns([&](const std::string& column) {
             positions_.push_back(r.column(column));
-            return Yen{0};
+            return std::int64_t{0};
         });
     }
     PayRow read(const db::RowReader& r) const {
@@ -223,13 +223,13 @@ void markAllRecords(db::Connection& c) { c.execute("UpDate sum_tran Set S_KNTKBN
 
 bool hasCurrentRow(db::Dataset& ds) { return ds.active() && (ds.state() == db::DatasetState::Insert || !ds.isEmpty()); }
 
-Yen yen(db::Dataset& ds, const char* column) {
+std::int64_t wholeNumber(db::Dataset& ds, const char* column) {
     db::Field& f = ds.fieldByName(column);
     return f.isNull() ? 0 : f.asLargeInt();
 }
 
 PayRow readPayRow(db::Dataset& s) {
-    return payRowFromColumns([&s](const std::string& column) { return yen(s, column.c_str()); });
+    return payRowFromColumns([&s](const std::string& column) { return wholeNumber(s, column.c_str()); });
 }
 
 }  // namespace payrecord

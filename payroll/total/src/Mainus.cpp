@@ -82,7 +82,7 @@ void TfrmMainus::FormShow() {
     payrecord::showSlip(dm_.minus_dat, origin_.key, origin_.employeeNo);
     for (int n = 0; n < 10; ++n)
         CheckBoxes[n]->setEnabled(!dm_.minus_dat.isEmpty() &&
-                                  payrecord::yen(dm_.minus_dat, ("M_KING_" + std::to_string(n)).c_str()) > 0);
+                                  payrecord::yenOf(dm_.minus_dat, ("M_KING_" + std::to_string(n)).c_str()) > 0);
     if (count > 0) return;
     try {
         totalling_ = true;
@@ -119,7 +119,7 @@ void TfrmMainus::FormClose(ui::CloseAction& action) {
 void TfrmMainus::amountChanged(int line) {
     db::Dataset& s = dm_.minus_dat;
     if (!payrecord::hasCurrentRow(s)) return;
-    CheckBoxes[line]->setEnabled(payrecord::yen(s, ("M_KING_" + std::to_string(line)).c_str()) > 0);
+    CheckBoxes[line]->setEnabled(payrecord::yenOf(s, ("M_KING_" + std::to_string(line)).c_str()) > 0);
     Act_kingExecute();
 }
 

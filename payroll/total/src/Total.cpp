@@ -80,7 +80,7 @@ void TfrmTotal::DBEdit2Change() {
     db::Dataset& s = rows();
     db::Field& code = s.fieldByName("S_TANCOD");
     if (!code.isNull() && code.asLargeInt() > 0) {
-        if (s.fieldByName("S_BASKING").isNull() || payrecord::yen(s, "S_BASKING") <= 0) {
+        if (s.fieldByName("S_BASKING").isNull() || payrecord::yenOf(s, "S_BASKING") <= 0) {
             Act_emp_tankaExecute();
             const std::optional<std::string> category =
                 payrecord::readJobCategory(connection(), rtl::sixDigitCode(code.asLargeInt()));
@@ -92,7 +92,7 @@ void TfrmTotal::DBEdit2Change() {
                 s.fieldByName("S_SEQNO").setAsInteger(number);
             }
         } else {
-            const long long minutes = payrecord::yen(s, "S_KINMU");
+            const long long minutes = payrecord::minutesOf(s, "S_KINMU").count();
             Edit1->setText(QString::number(minutes / 60) + ":" + rtl::toQString(rtl::twoDigits(minutes % 60)));
         }
     }
@@ -108,11 +108,11 @@ void TfrmTotal::DBEdit7Enter() {
     if (busy_ || !payrecord::hasCurrentRow(rows())) return;
     db::Dataset& s = rows();
     const std::string unit = payrecord::readRoundingUnit(connection(), master_.jobKbn).value_or("");
-    const std::optional<long long> units =
-        payrecord::defaultUnits(payrecord::yen(s, "S_KINMU"), payrecord::yen(s, "S_TANJI"), unit);
+    const std::optional<payrecord::Units> units =
+        payrecord::defaultUnits(payrecord::minutesOf(s, "S_KINMU"), payrecord::unitsOf(s, "S_TANJI"), unit);
     if (!units) return;
     if (s.state() == db::DatasetState::Browse) s.edit();
-    s.fieldByName("S_TANJI").setAsInteger(*units);
+    s.fieldByName("S_TANJI").setAsInteger(units->count());
 }
 
 void TfrmTotal::kingSet(bool keepBase) {
@@ -178,11 +178,11 @@ void TfrmTotal::Button1Click() {
     if (!payrecord::hasCurrentRow(s)) return;
     payrecord::SlipOrigin o;
     o.key = key_;
-    o.employeeNo = payrecord::yen(s, "S_TANCOD");
+    o.employeeNo = payrecord::wholeNumber(s, "S_TANCOD");
     o.hasCategory = !s.fieldByName("S_SEQNO").isNull();
-    o.category = payrecord::yen(s, "S_SEQNO");
+    o.category = payrecord::wholeNumber(s, "S_SEQNO");
     o.hasNetPay = !s.fieldByName("S_TOTALT").isNull();
-    o.netPay = payrecord::yen(s, "S_TOTALT");
+    o.netPay = payrecord::yenOf(s, "S_TOTALT");
     frmMainus_ = ui::createForm<TfrmMainus>(this, &dm_);
     frmMainus_->setOrigin(o);
     frmMainus_->showModal();

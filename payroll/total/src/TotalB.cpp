@@ -70,7 +70,7 @@ void TfrmTotalB::Act_GetKExecute() {
     const payrecord::PayContext ctx = payrecord::readPayContext(connection());
     const period::WorkState& state = period::workState();
     const std::optional<payrecord::Yen> prev = payrecord::previousMonthPay(
-        connection(), payrecord::yen(rows(), "S_TANCOD"), state.payYear(), state.payMonth(), ctx.flags);
+        connection(), payrecord::wholeNumber(rows(), "S_TANCOD"), state.payYear(), state.payMonth(), ctx.flags);
     const payrecord::BonusTax tax = payrecord::bonusGetK(rows(), master_, ctx, prev, rtl::today());
     StatusBar1->setText(rtl::toQString(payrecord::describeBonusTax(tax)));
 }

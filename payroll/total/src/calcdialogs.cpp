@@ -124,7 +124,7 @@ void TDlgCalcTime::write(db::Dataset& rows, const QString& kind, long long price
     const payrecord::TimeAmount t = payrecord::timeAmount(integerOf(Edit1), integerOf(Edit2), price);
     const int k = timekinds::kindOfMinutes(rtl::fromQString(kind));
     if (k < 0) return;
-    rows.fieldByName(timekinds::payRecordMinutes(k)).setAsInteger(t.minutes);
+    rows.fieldByName(timekinds::payRecordMinutes(k)).setAsInteger(t.minutes.count());
     rows.fieldByName(timekinds::payRecordAmount(k)).setAsInteger(t.amount);
 }
 

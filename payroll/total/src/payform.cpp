@@ -121,12 +121,12 @@ void TPayForm::Act_ChangeExecute() {
 void TPayForm::Act_DaysExecute() {
     if (!payrecord::hasCurrentRow(rows()) || busy_) return;
     db::Dataset& s = rows();
-    const std::optional<long long> absence =
-        payrecord::absenceDays(payrecord::yen(s, "S_DAY1"), payrecord::yen(s, "S_DAYS"), payrecord::yen(s, "S_DAY2"),
-                               payrecord::yen(s, "S_DAY4"));
+    const std::optional<payrecord::Days> absence =
+        payrecord::absenceDays(payrecord::daysOf(s, "S_DAY1"), payrecord::daysOf(s, "S_DAYS"),
+                               payrecord::daysOf(s, "S_DAY2"), payrecord::daysOf(s, "S_DAY4"));
     if (!absence) return;
     if (s.state() == db::DatasetState::Browse) s.edit();
-    s.fieldByName("S_DAY4").setAsInteger(*absence);
+    s.fieldByName("S_DAY4").setAsInteger(absence->count());
 }
 
 void TPayForm::Act_Null_SetExecute() {

@@ -121,8 +121,8 @@ Aggregation aggregate(const std::vector<SlipEmployee>& employees, const std::vec
         case RecordKind::Unknown: continue;
         }
         WithholdingRow& w = out.rows[found->second];
-        w.kinmu += p.pay.days;
-        w.mid_kinmu += p.pay.kinmu;
+        w.kinmu += p.pay.workDays;
+        w.mid_kinmu += p.pay.workMinutes;
         w.total_1 += payrecord::taxableGross(p.pay, flags);
         w.ken_ho += p.health + p.care;
         w.gensen_z += p.pay.zeiG;

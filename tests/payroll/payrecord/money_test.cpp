@@ -3,6 +3,8 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "payrecord/money.h"
 #include "rtl/datetime.h"
@@ -119,7 +121,8 @@ TEST(RoundingUnit, TextWithoutDigitsIsAConversionError) {
 struct BaseCase {
     const char* name;
     const char* kind;
-    Yen basePay, days, units;
+    Yen basePay;
+    std::int64_t days, units;
     int perHour;
     std::optional<Yen> expected;
 };
@@ -129,7 +132,7 @@ void PrintTo(const BaseCase& c, std::ostream* os) {
 class MonthlyBase : public ::testing::TestWithParam<BaseCase> {};
 TEST_P(MonthlyBase, ByPayKind) {
     const BaseCase& c = GetParam();
-    EXPECT_EQ(monthlyBasePay(c.kind, c.basePay, c.days, c.units, c.perHour), c.expected);
+    EXPECT_EQ(monthlyBasePay(c.kind, c.basePay, Days{c.days}, Units{c.units}, c.perHour), c.expected);
 }
 INSTANTIATE_TEST_SUITE_P(Kinds, MonthlyBase,
                          ::testing::Values(BaseCase{"monthly", "0", 250000, 20, 0, 0, 250000},
@@ -149,24 +152,24 @@ TEST(MonthAmounts, KindsDaysAndTransport) {
     m.skingKind = {"2", "1", "0"};
     m.skingUnit = {50, 2000, 300};
     m.kotuhi = 1199;
-    const MonthAmounts zeroDays = monthAmounts(m, 0);
+    const MonthAmounts zeroDays = monthAmounts(m, Days{0});
     EXPECT_EQ(zeroDays.gking[1], 0);    // kind 2 with no days
     EXPECT_EQ(zeroDays.gking[0], 500);  // kind 1 whatever the days
-    const MonthAmounts a = monthAmounts(m, 20);
+    const MonthAmounts a = monthAmounts(m, Days{20});
     EXPECT_EQ(a.gking, (std::array<Yen, 8>{500, 10000, 0, 6000, 0, 900, 1000, 2000}));
     EXPECT_EQ(a.sking, (std::array<Yen, 3>{1000, 2000, 0}));
     EXPECT_EQ(a.transport, 1199 * 20);
-    EXPECT_EQ(transportFor(15000, 0), 15000);
+    EXPECT_EQ(transportFor(15000, Days{0}), 15000);
 }
 
 // One line for the month totals and the pay record: a fare below 2000 is a
 // day's, from 2000 on a month's.
 TEST(MonthAmounts, TransportBelow2000IsADaysFare) {
-    EXPECT_EQ(transportFor(1200, 20), 24000);  // 1200 × 20: a day's fare (was taken as the month's)
-    EXPECT_EQ(transportFor(1500, 23), 34500);  // 1500 × 23
-    EXPECT_EQ(transportFor(1999, 20), 39980);  // 1999 × 20
-    EXPECT_EQ(transportFor(2000, 20), 2000);   // the month's fare whatever the days
-    EXPECT_EQ(transportFor(1999, 0), 0);       // 1999 × 0
+    EXPECT_EQ(transportFor(1200, Days{20}), 24000);  // 1200 × 20: a day's fare (was taken as the month's)
+    EXPECT_EQ(transportFor(1500, Days{23}), 34500);  // 1500 × 23
+    EXPECT_EQ(transportFor(1999, Days{20}), 39980);  // 1999 × 20
+    EXPECT_EQ(transportFor(2000, Days{20}), 2000);   // the month's fare whatever the days
+    EXPECT_EQ(transportFor(1999, Days{0}), 0);       // 1999 × 0
 }
 
 TEST(MonthAmounts, SkipOnlyWhenBaseIsSetAndMatches) {
@@ -179,22 +182,33 @@ TEST(MonthAmounts, SkipOnlyWhenBaseIsSetAndMatches) {
 }
 
 TEST(DayCounts, AbsenceDaysAndDefaultUnits) {
-    EXPECT_EQ(absenceDays(22, 18, 2, 0), 2);
-    EXPECT_EQ(absenceDays(22, 18, 2, 3), std::nullopt);
-    EXPECT_EQ(absenceDays(22, 0, 2, 0), 0);
-    EXPECT_EQ(absenceDays(0, 18, 2, 0), 0);
+    EXPECT_EQ(absenceDays(Days{22}, Days{18}, Days{2}, Days{0}), Days{2});
+    EXPECT_EQ(absenceDays(Days{22}, Days{18}, Days{2}, Days{3}), std::nullopt);
+    EXPECT_EQ(absenceDays(Days{22}, Days{0}, Days{2}, Days{0}), Days{0});
+    EXPECT_EQ(absenceDays(Days{0}, Days{18}, Days{2}, Days{0}), Days{0});
 
-    EXPECT_EQ(defaultUnits(450, 0, "15分"), 30);
-    EXPECT_EQ(defaultUnits(465, 0, "30"), 16);  // 15.5 to the even 16
-    EXPECT_EQ(defaultUnits(435, 0, "30"), 14);  // 14.5 to the even 14
-    EXPECT_EQ(defaultUnits(450, 0, ""), 450);   // empty unit counts as one minute
-    EXPECT_EQ(defaultUnits(450, 0, "0"), 450);
-    EXPECT_EQ(defaultUnits(450, 12, "15"), std::nullopt);  // units already set
-    EXPECT_EQ(defaultUnits(0, 0, "15"), std::nullopt);
+    EXPECT_EQ(defaultUnits(Minutes{450}, Units{0}, "15分"), Units{30});
+    EXPECT_EQ(defaultUnits(Minutes{465}, Units{0}, "30"), Units{16});  // 15.5 to the even 16
+    EXPECT_EQ(defaultUnits(Minutes{435}, Units{0}, "30"), Units{14});  // 14.5 to the even 14
+    EXPECT_EQ(defaultUnits(Minutes{450}, Units{0}, ""), Units{450});   // empty unit counts as one minute
+    EXPECT_EQ(defaultUnits(Minutes{450}, Units{0}, "0"), Units{450});
+    EXPECT_EQ(defaultUnits(Minutes{450}, Units{12}, "15"), std::nullopt);  // units already set
+    EXPECT_EQ(defaultUnits(Minutes{0}, Units{0}, "15"), std::nullopt);
 }
 
+// Days, minutes, units and yen are types of their own: a count passed where
+// another count or an amount is expected does not compile.
+static_assert(!std::is_convertible_v<Minutes, Days> && !std::is_convertible_v<Units, Days> &&
+              !std::is_convertible_v<Days, Minutes> && !std::is_convertible_v<Units, Minutes> &&
+              !std::is_convertible_v<Yen, Days> && !std::is_convertible_v<Days, Yen> &&
+              !std::is_convertible_v<Minutes, Yen>);
+static_assert(std::is_invocable_v<decltype(bonusBasePay), std::string_view, Yen, Days, Minutes, double>);
+static_assert(!std::is_invocable_v<decltype(bonusBasePay), std::string_view, Yen, Minutes, Days, double>);
+static_assert(!std::is_invocable_v<decltype(transportFor), Yen, Minutes>);
+static_assert(!std::is_invocable_v<decltype(monthlyBasePay), std::string_view, Yen, Units, Days, int>);
+
 TEST(Dialogs, TimeAndCountAmounts) {
-    EXPECT_EQ(timeAmount(1, 30, 1250).minutes, 90);
+    EXPECT_EQ(timeAmount(1, 30, 1250).minutes, Minutes{90});
     EXPECT_EQ(timeAmount(1, 30, 1250).amount, 1875);
     EXPECT_EQ(timeAmount(1, 30, 1001).amount, 1502);  // 1501.5 to the even 1502
     EXPECT_EQ(timeAmount(0, 30, 1001).amount, 500);   // 500.5 to the even 500
@@ -443,13 +457,14 @@ TEST(MonthlyTax, DailyTableTaxesEachDayOfThePeriod) {
     top.tax[0] = 2250;
     top.overBit = 20.42;
     const std::vector<TaxBand> table = {first, mid, top};
-    EXPECT_EQ(withholdingTax(table, 50000, 0, true, 7), 700);  // 50000 / 7 = 7142 a day: 100 × 7 (was 2250 + 5309)
-    EXPECT_EQ(withholdingTax(table, 50000, 0, true, 1), 2250 + 5309);         // one day: 26000 × 20.42 % = 5309.2
-    EXPECT_EQ(withholdingTax(table, 20999, 8, true, 7), 644);                 // 2999 a day: 乙 Round(91.86) = 92, × 7
-    EXPECT_EQ(withholdingTax(table, 20999, 0, true, 7), 0);                   // 甲 below the table
-    EXPECT_EQ(withholdingTax(table, 210000, 0, true, 7), 7 * (2250 + 1225));  // 30000 a day: 6000 × 20.42 %
+    EXPECT_EQ(withholdingTax(table, 50000, 0, true, Days{7}),
+              700);  // 50000 / 7 = 7142 a day: 100 × 7 (was 2250 + 5309)
+    EXPECT_EQ(withholdingTax(table, 50000, 0, true, Days{1}), 2250 + 5309);  // one day: 26000 × 20.42 % = 5309.2
+    EXPECT_EQ(withholdingTax(table, 20999, 8, true, Days{7}), 644);          // 2999 a day: 乙 Round(91.86) = 92, × 7
+    EXPECT_EQ(withholdingTax(table, 20999, 0, true, Days{7}), 0);            // 甲 below the table
+    EXPECT_EQ(withholdingTax(table, 210000, 0, true, Days{7}), 7 * (2250 + 1225));  // 30000 a day: 6000 × 20.42 %
     // The monthly table is a table of a month's pay: the days play no part.
-    EXPECT_EQ(withholdingTax(monthlyBands(), 150000, 1, false, 7), 2000);
+    EXPECT_EQ(withholdingTax(monthlyBands(), 150000, 1, false, Days{7}), 2000);
 }
 
 TEST(ResidentTax, NegativeIsZero) {
@@ -552,11 +567,11 @@ TEST(Bonus, WeeklyStaffHealthOnlyWithHealthInsurance) {
 }
 
 TEST(Bonus, BasePayByKind) {
-    EXPECT_EQ(bonusBasePay("1", 8000, 20, 0, 1.5), 240000);
-    EXPECT_EQ(bonusBasePay("0", 250001, 0, 0, 1.5), 375001);  // 375001.5 truncated
-    EXPECT_EQ(bonusBasePay("2", 1000, 0, 125, 1), 2083);      // 2083.33 truncated
-    EXPECT_EQ(bonusBasePay("0", 300000, 0, 0, 2.1), 630000);  // exact, not 629999
-    EXPECT_EQ(bonusBasePay("5", 1000, 1, 1, 1), std::nullopt);
+    EXPECT_EQ(bonusBasePay("1", 8000, Days{20}, Minutes{0}, 1.5), 240000);
+    EXPECT_EQ(bonusBasePay("0", 250001, Days{0}, Minutes{0}, 1.5), 375001);  // 375001.5 truncated
+    EXPECT_EQ(bonusBasePay("2", 1000, Days{0}, Minutes{125}, 1), 2083);      // 2083.33 truncated
+    EXPECT_EQ(bonusBasePay("0", 300000, Days{0}, Minutes{0}, 2.1), 630000);  // exact, not 629999
+    EXPECT_EQ(bonusBasePay("5", 1000, Days{1}, Minutes{1}, 1), std::nullopt);
 }
 
 std::vector<BonusRateRow> bonusRates() {

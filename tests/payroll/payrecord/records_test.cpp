@@ -372,7 +372,7 @@ TEST_F(Records, TaxFreeCalculationSumsStoredInsurance) {
     db::Dataset& s = dm->sum_tran;
     const PayContext ctx = readPayContext(c());
     EXPECT_EQ(getK2(s, ctx, false), 98000);
-    EXPECT_EQ(yen(s, "S_SHAHO"), 5);
+    EXPECT_EQ(yenOf(s, "S_SHAHO"), 5);
     getK2(s, ctx, true);
     total(s, ctx);
     nullSet(s);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,7 +23,7 @@ struct TableCase {
     Yen x;
     int column;
     Yen expected;
-    Yen days = 1;  // of the pay period
+    std::int64_t days = 1;  // of the pay period
 };
 void PrintTo(const TableCase& c, std::ostream* os) {
     *os << c.name << ": " << (c.daily ? "daily" : "monthly") << " key " << c.x << " column " << c.column << " over "
@@ -33,7 +34,7 @@ class DeliveredTaxTables : public testing::PayFolder, public ::testing::WithPara
 
 TEST_P(DeliveredTaxTables, TaxOfTheRow) {
     const TableCase& tc = GetParam();
-    EXPECT_EQ(withholdingTax(readTaxBands(c(), tc.daily), tc.x, tc.column, tc.daily, tc.days), tc.expected);
+    EXPECT_EQ(withholdingTax(readTaxBands(c(), tc.daily), tc.x, tc.column, tc.daily, Days{tc.days}), tc.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DeliveredTaxTables,

@@ -2,15 +2,19 @@
 // touches the database or a window; the pay-record windows, the batch
 // calculation and the benchmark all come through these functions.
 //
-// Amounts are whole yen. Rates of the settings table are per mille, the
-// over_bit of the tax tables a percentage; every product of an amount and a
-// rate is computed exactly from the rate as typed (never in binary floating
-// point) and then rounded as each computation says.
+// Amounts are whole yen; days, minutes and units are counts of their own
+// types, so none of them goes where yen or another count is expected. Rates
+// of the settings table are per mille, the over_bit of the tax tables a
+// percentage; every product of an amount and a rate is computed exactly from
+// the rate as typed (never in binary floating point) and then rounded as each
+// computation says.
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +25,33 @@
 namespace payrecord {
 
 using Yen = std::int64_t;
+
+// A whole count of something that is not money. Each kind of count is its
+// own type: worked minutes passed where days are expected, or either passed
+// as yen, do not compile. count() gives the number where a computation
+// multiplies it with an amount.
+template <class Kind>
+class Count {
+public:
+    constexpr Count() = default;
+    constexpr explicit Count(std::int64_t n) : n_(n) {}
+    constexpr std::int64_t count() const { return n_; }
+
+    constexpr Count& operator+=(Count other) {
+        n_ += other.n_;
+        return *this;
+    }
+    friend constexpr Count operator+(Count a, Count b) { return a += b; }
+    friend constexpr Count operator-(Count a, Count b) { return Count(a.n_ - b.n_); }
+    friend constexpr auto operator<=>(Count, Count) = default;
+    friend std::ostream& operator<<(std::ostream& os, Count c) { return os << c.n_; }
+
+private:
+    std::int64_t n_ = 0;
+};
+using Days = Count<struct DaysKind>;        // days: worked, scheduled, of a pay period
+using Minutes = Count<struct MinutesKind>;  // minutes of work
+using Units = Count<struct UnitsKind>;      // work units of a category's rounding unit
 
 // The pay record's copy of the employee's master values (emp_tanka).
 struct WorkingMaster {
@@ -56,9 +87,12 @@ struct TaxableFlags {
     std::array<bool, 3> taxable{};
 };
 
-// The money columns of one sum_tran row (an empty column is 0).
+// The columns of one sum_tran row that the pay computations read: what was
+// worked and the money (an empty column is 0).
 struct PayRow {
-    Yen days = 0, kinmu = 0, tanji = 0;                      // S_DAYS, S_KINMU, S_TANJI
+    Days workDays;                                           // S_DAYS
+    Minutes workMinutes;                                     // S_KINMU
+    Units workUnits;                                         // S_TANJI
     Yen basking = 0;                                         // S_BASKING
     Yen hayking = 0, futking = 0, sinking = 0, kyuking = 0;  // earned time amounts
     Yen tikking = 0, souking = 0;                            // late arrival, early departure (deducted)
@@ -68,14 +102,15 @@ struct PayRow {
     Yen shaho = 0, zeiG = 0, zeiK = 0;                       // S_SHAHO, S_ZEI_G, S_ZEI_K
 };
 
-// The money columns of a pay record through `get` (column name -> value), so
-// any reader of sum_tran rows (records, slips, ledgers) fills one PayRow.
+// The PayRow columns of a pay record through `get` (column name -> whole
+// number), so any reader of sum_tran rows (records, slips, ledgers) fills one
+// PayRow. The columns are asked for in one fixed order.
 template <class Get>
 PayRow payRowFromColumns(Get&& get) {
     PayRow r;
-    r.days = get("S_DAYS");
-    r.kinmu = get("S_KINMU");
-    r.tanji = get("S_TANJI");
+    r.workDays = Days{get("S_DAYS")};
+    r.workMinutes = Minutes{get("S_KINMU")};
+    r.workUnits = Units{get("S_TANJI")};
     r.basking = get("S_BASKING");
     r.hayking = get("S_HAYKING");
     r.futking = get("S_FUTKING");
@@ -128,7 +163,7 @@ int unitsPerHour(int unitMinutes);
 // Monthly base pay by pay kind: "0" the month's pay, "1" the day's pay ×
 // days, "2" the hour's pay per unit (rounded half to even) × units, any
 // other kind 0. Empty for kind "2" when no whole unit fits in an hour.
-std::optional<Yen> monthlyBasePay(std::string_view payKind, Yen basePay, Yen days, Yen units, int unitsPerHour);
+std::optional<Yen> monthlyBasePay(std::string_view payKind, Yen basePay, Days days, Units units, int unitsPerHour);
 
 // Allowances 1..8, deductions 1..3 and transport of a month.
 struct MonthAmounts {
@@ -137,13 +172,13 @@ struct MonthAmounts {
     Yen transport = 0;
 };
 // Kind "2": unit × days; "0": 0; "1" or anything else: the unit amount.
-Yen amountByKind(std::string_view kind, Yen unit, Yen days);
+Yen amountByKind(std::string_view kind, Yen unit, Days days);
 // Below 2000 a daily amount (× days); 2000 or more a monthly amount. The
 // month totals read a fare by the same line, so a record keeps its transport
 // through every step of a pay run.
 inline constexpr Yen DailyTransportBelow = 2000;
-Yen transportFor(Yen kotuhi, Yen days);
-MonthAmounts monthAmounts(const WorkingMaster& master, Yen days);
+Yen transportFor(Yen kotuhi, Days days);
+MonthAmounts monthAmounts(const WorkingMaster& master, Days days);
 
 // "金額セット" leaves the row alone when its base pay is set (not 0) and
 // equals the computed one and allowances 1, 3 and 5 equal the computed ones,
@@ -153,21 +188,21 @@ bool amountsUnchanged(Yen rowBase, Yen rowG1, Yen rowG3, Yen rowG5, Yen base, co
 // Absence days when the paid-holiday field is left: a set absence count
 // stays (empty result); otherwise scheduled − worked − paid holidays when
 // both scheduled and worked are above 0, else 0.
-std::optional<Yen> absenceDays(Yen scheduled, Yen worked, Yen paidHolidays, Yen absence);
+std::optional<Days> absenceDays(Days scheduled, Days worked, Days paidHolidays, Days absence);
 
 // Default units when the units field is entered: Round(minutes / u) half to
 // even when minutes are above 0 and the units not; u from the category's
 // rounding unit with an empty unit or "0" counting as 1. Empty: unchanged.
-std::optional<Yen> defaultUnits(Yen workedMinutes, Yen units, std::string_view unitText);
+std::optional<Units> defaultUnits(Minutes workedMinutes, Units units, std::string_view unitText);
 
 // The time dialog: hours and minutes at a rate per hour.
 struct TimeAmount {
-    Yen minutes = 0;
-    Yen amount = 0;  // Round(price × minutes / 60), half to even
+    Minutes minutes;  // hours × 60 + minutes
+    Yen amount = 0;   // Round(price × minutes / 60), half to even
 };
-TimeAmount timeAmount(Yen hours, Yen minutes, Yen pricePerHour);
+TimeAmount timeAmount(std::int64_t hours, std::int64_t minutes, Yen pricePerHour);
 // The count dialog: count × unit price.
-Yen countAmount(Yen count, Yen unitPrice);
+Yen countAmount(std::int64_t count, Yen unitPrice);
 
 // ---- social insurance --------------------------------------------------------
 
@@ -214,7 +249,7 @@ struct TaxBand {
 // record of `days` days (the pay period, both ends included) the band is
 // looked up with X / days (truncated to the yen) and its tax is paid for
 // each day. The monthly table takes X whole and ignores `days`.
-Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Yen days = 1);
+Yen withholdingTax(const std::vector<TaxBand>& bands, Yen x, int column, bool daily, Days days = Days{1});
 // E_JYUMIN_Z, or 0 when it is not above 0.
 Yen residentTax(Yen jyumin);
 
@@ -256,7 +291,7 @@ Yen standardBonus(Yen taxableGross);
 // The bonus base: "0" base × M, "1" base × days × M, "2" base × minutes × M /
 // 60, truncated; M the months typed. Empty for another pay kind (the base is
 // then left as it is).
-std::optional<Yen> bonusBasePay(std::string_view payKind, Yen basePay, Yen days, Yen workedMinutes, double months);
+std::optional<Yen> bonusBasePay(std::string_view payKind, Yen basePay, Days days, Minutes workedMinutes, double months);
 
 // ---- deduction slip ----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // the pay-record dataset. Every value from outside goes in as a bound value.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,9 +66,16 @@ void markAllRecords(db::Connection& c);
 // A row to read and write: the dataset is open and shows a row or is
 // inserting one.
 bool hasCurrentRow(db::Dataset& ds);
-// The money columns of the current row (empty = 0).
+// The PayRow columns of the current row (empty = 0).
 PayRow readPayRow(db::Dataset& sumTran);
-// Integer value of a column, empty = 0.
-Yen yen(db::Dataset& ds, const char* column);
+// A column of the current row as a whole number (a fraction rounds half to
+// even), empty = 0: for codes, categories and flags.
+std::int64_t wholeNumber(db::Dataset& ds, const char* column);
+// The same read as what the column holds: an amount, or a count of days,
+// minutes or units.
+inline Yen yenOf(db::Dataset& ds, const char* column) { return wholeNumber(ds, column); }
+inline Days daysOf(db::Dataset& ds, const char* column) { return Days{wholeNumber(ds, column)}; }
+inline Minutes minutesOf(db::Dataset& ds, const char* column) { return Minutes{wholeNumber(ds, column)}; }
+inline Units unitsOf(db::Dataset& ds, const char* column) { return Units{wholeNumber(ds, column)}; }
 
 }  // namespace payrecord

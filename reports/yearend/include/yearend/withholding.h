@@ -74,8 +74,10 @@ struct SlipEmployee {
 struct WithholdingRow {
     long long code = 0;
     std::string dcode, dname;
-    Yen kinmu = 0, mid_kinmu = 0, total_1 = 0, ken_ho = 0, gensen_z = 0, jyumin_z = 0, koyo_ho = 0, koyo_sho = 0,
-        total_s = 0, kotu_hi = 0, sub1 = 0, meat_back = 0, total_t = 0;
+    payrecord::Days kinmu;         // the days worked (S_DAYS summed)
+    payrecord::Minutes mid_kinmu;  // the minutes worked (S_KINMU summed)
+    Yen total_1 = 0, ken_ho = 0, gensen_z = 0, jyumin_z = 0, koyo_ho = 0, koyo_sho = 0, total_s = 0, kotu_hi = 0,
+        sub1 = 0, meat_back = 0, total_t = 0;
 };
 
 struct Aggregation {
