@@ -1,6 +1,7 @@
 // tallyra-bench generate: a working folder as a first start leaves it, with
 // a company, three work categories, N employees and a month of punches from
 // a time recorder (CSV layout 1, CP932).
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -211,7 +212,7 @@ std::string employeeCode(long long number) {
     return digits.size() < 6 ? std::string(6 - digits.size(), '0') + digits : digits;
 }
 
-void writeMasters(db::Connection& c, const std::vector<Profile>& profiles) {
+void writeMasters(db::Connection& c, const std::vector<Profile>& profiles, int envelopes) {
     c.execute("UPDATE 会社 SET 会社名 = ?, 締日 = ?", {"株式会社ベンチ商事", kClosingDay});
     c.execute("UPDATE title_mas SET GKING1 = ?, GKING7 = ? WHERE CODE = 1", {"役職手当", "在宅勤務手当"});
     c.execute("DELETE FROM 区分");
@@ -233,7 +234,7 @@ void writeMasters(db::Connection& c, const std::vector<Profile>& profiles) {
         "E_REST_NN",  "E_PAYKBN",   "E_BASE_YN",   "E_BASEPAY",  "E_HAYZ_YN",  "E_HAYZPAY",  "E_FUTZ_YN", "E_FUTZPAY",
         "E_SINZ_YN",  "E_SINZPAY",  "E_KYU_YN",    "E_KYU_PAY",  "E_TIKO_YN",  "E_TIKOKU",   "E_SOUT_YN", "E_SOUTAI",
         "E_KOTUHI",   "E_HOJYO",    "E_GKING_S1",  "E_GKING_K1", "E_GKING_S7", "E_GKING_K7", "E_MEAT_K",  "E_JYUMIN_Z",
-        "E_HOKEN_YN", "E_KOYOU_YN", "E_NENKIN_YN", "E_KIKIN_YN", "E_KNTKBN"};
+        "E_HOKEN_YN", "E_KOYOU_YN", "E_NENKIN_YN", "E_KIKIN_YN", "E_KNTKBN",   "PRT_FLG"};
     std::string cols, marks;
     for (const char* col : columns) {
         cols += (cols.empty() ? "" : ",") + std::string(col);
@@ -245,43 +246,13 @@ void writeMasters(db::Connection& c, const std::vector<Profile>& profiles) {
         ++number;
         const std::string code = employeeCode(number);
         auto flag = [](long long rate) { return std::string(rate > 0 ? "1" : "0"); };
-        insert.run({number,
-                    code,
-                    p.name,
-                    code,
-                    p.category,
-                    "1",
-                    birthDate(p.age),
-                    p.rest,
-                    p.restNN,
-                    p.payKind,
-                    "1",
-                    p.basePay,
-                    "0",
-                    0,
-                    flag(p.overRate),
-                    p.overRate,
-                    flag(p.nightRate),
-                    p.nightRate,
-                    "0",
-                    0,
-                    flag(p.lateRate),
-                    p.lateRate,
-                    flag(p.leaveRate),
-                    p.leaveRate,
-                    p.transport,
-                    0,
-                    p.allowance1Kind,
-                    p.allowance1,
-                    p.allowance7Kind,
-                    p.allowance7,
-                    p.meal,
-                    p.residentTax,
-                    p.health,
-                    p.employment,
-                    p.pension,
-                    0,
-                    p.taxColumn});
+        insert.run({number, code, p.name, code, p.category, "1", birthDate(p.age), p.rest, p.restNN, p.payKind, "1",
+                    p.basePay, "0", 0, flag(p.overRate), p.overRate, flag(p.nightRate), p.nightRate, "0", 0,
+                    flag(p.lateRate), p.lateRate, flag(p.leaveRate), p.leaveRate, p.transport, 0, p.allowance1Kind,
+                    p.allowance1, p.allowance7Kind, p.allowance7, p.meal, p.residentTax, p.health, p.employment,
+                    p.pension, 0, p.taxColumn,
+                    // Marked as the envelope selection window marks them.
+                    number <= envelopes ? "1" : "0"});
     }
 }
 
@@ -389,27 +360,44 @@ Generated generateFolder(const GenerateSpec& spec) {
     if (spec.weeklyStaff > static_cast<int>(profiles.size()))
         throw Failure("--weekly-staff " + std::to_string(spec.weeklyStaff) + " is more than the " +
                       std::to_string(profiles.size()) + " employees");
+    if (spec.envelopes > static_cast<int>(profiles.size()))
+        throw Failure("--envelopes " + std::to_string(spec.envelopes) + " is more than the " +
+                      std::to_string(profiles.size()) + " employees");
     makeWeeklyStaff(profiles, spec.weeklyStaff);
     db::Connection c(g.database.string());
-    c.runJob([&] { writeMasters(c, profiles); });
+    c.runJob([&] { writeMasters(c, profiles, spec.envelopes); });
     c.close();
 
-    char month[4];
-    std::snprintf(month, sizeof month, "%02d", spec.month);
-    const period::PayPeriod pp = period::monthlyPayPeriod(std::to_string(spec.year), month, kClosingDay);
-    const attendance::PeriodDates range = attendance::periodDates(pp.first, pp.last);
-    g.periodFirst = pp.first;
-    g.periodLast = pp.last;
-    g.csv = dir / kPunchCsvName;
     g.employees = static_cast<long long>(profiles.size());
-    g.lines = writePunches(g.csv, profiles, range, fixed, spec.missingClockOuts, rng);
+    // Month by month from the pay month; each month's punches follow the
+    // last month's draws, so a seed gives the same year every time.
+    int year = spec.year, monthNumber = spec.month;
+    for (int i = 0; i < std::max(spec.months, 1); ++i) {
+        char month[4];
+        std::snprintf(month, sizeof month, "%02d", monthNumber);
+        const period::PayPeriod pp = period::monthlyPayPeriod(std::to_string(year), month, kClosingDay);
+        PunchFile f;
+        f.periodFirst = pp.first;
+        f.periodLast = pp.last;
+        f.csv =
+            spec.months == 0 ? dir / kPunchCsvName : dir / ("punches-" + std::to_string(year) + "-" + month + ".csv");
+        f.lines = writePunches(f.csv, profiles, attendance::periodDates(pp.first, pp.last), fixed,
+                               spec.missingClockOuts, rng);
+        g.months.push_back(f);
+        if (++monthNumber > 12) {
+            monthNumber = 1;
+            ++year;
+        }
+    }
     return g;
 }
 
 int generate(const Args& args) {
     return guarded("generate", [&] {
-        const Options o = parseOptions(
-            args, {"--employees", "--year", "--month", "--seed", "--missing-clock-outs", "--weekly-staff"}, true);
+        const Options o = parseOptions(args,
+                                       {"--employees", "--year", "--month", "--seed", "--missing-clock-outs",
+                                        "--weekly-staff", "--envelopes", "--months"},
+                                       true);
         const rtl::DateParts now = rtl::decodeDate(today());
         GenerateSpec spec;
         spec.dir = o.dir;
@@ -419,6 +407,10 @@ int generate(const Args& args) {
         spec.seed = static_cast<unsigned>(o.number("--seed", 1, 0, 4294967295LL));
         spec.missingClockOuts = static_cast<int>(o.number("--missing-clock-outs", 0, 0, 1000000));
         spec.weeklyStaff = static_cast<int>(o.number("--weekly-staff", 0, 0, spec.employees));
+        spec.envelopes = static_cast<int>(o.number("--envelopes", 0, 0, spec.employees));
+        // The last pay month's key still needs a year two digits give back.
+        const int monthsLeft = (2099 - spec.year) * 12 + (12 - spec.month) + 1;
+        spec.months = static_cast<int>(o.number("--months", 0, 1, std::min(120, monthsLeft)));
         const Generated g = generateFolder(spec);
         std::printf("working folder: %s\n", std::filesystem::absolute(spec.dir).string().c_str());
         std::printf("database: %s\n", g.database.string().c_str());
@@ -426,9 +418,13 @@ int generate(const Args& args) {
         if (spec.weeklyStaff > 0)
             std::printf("weekly or daily staff: %d (employees %lld to %lld)\n", spec.weeklyStaff,
                         g.employees - spec.weeklyStaff + 1, g.employees);
-        std::printf("pay period: %s - %s\n", g.periodFirst.c_str(), g.periodLast.c_str());
-        std::printf("punches: %s (%lld lines, %lld punches, layout 1, CP932)\n", g.csv.string().c_str(), g.lines,
-                    g.lines * 2);
+        if (spec.envelopes > 0)
+            std::printf("marked for the envelopes: %d (employees 1 to %d)\n", spec.envelopes, spec.envelopes);
+        for (const PunchFile& f : g.months) {
+            std::printf("pay period: %s - %s\n", f.periodFirst.c_str(), f.periodLast.c_str());
+            std::printf("punches: %s (%lld lines, %lld punches, layout 1, CP932)\n", f.csv.string().c_str(), f.lines,
+                        f.lines * 2);
+        }
         return 0;
     });
 }

@@ -21,10 +21,12 @@ const Subcommand subcommands[] = {
      "         [--by-category] [--from YYYY/MM --to YYYY/MM] [--employee CODE]",
      bench::render},
     {"generate",
-     "generate DIR [--employees N] [--year YYYY] [--month M] [--seed S] [--missing-clock-outs N]\n"
-     "         [--weekly-staff N]",
+     "generate DIR [--employees N] [--year YYYY] [--month M] [--months N] [--seed S]\n"
+     "         [--missing-clock-outs N] [--weekly-staff N] [--envelopes N]",
      bench::generate},
-    {"payrun", "payrun DIR (--year YYYY --month M | --weekly YYYY/MM/DD YYYY/MM/DD) [--csv FILE --layout 1|2]",
+    {"payrun",
+     "payrun DIR (--year YYYY --month M | --weekly YYYY/MM/DD YYYY/MM/DD) [--csv FILE --layout 1|2]\n"
+     "  payrun DIR --bonus N --year YYYY --month M",
      bench::payrun},
     {"run", "run [--employees N]", bench::run},
 };

@@ -1,6 +1,6 @@
-// tallyra-bench payrun: the pay run of a month, or of a weekly or daily day
-// range, on a working folder, stage by stage as a user runs it from the
-// windows, each stage timed.
+// tallyra-bench payrun: the pay run of a month, of a weekly or daily day
+// range, or of a bonus, on a working folder, stage by stage as a user runs it
+// from the windows, each stage timed.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +18,7 @@
 #include "import/recorderimport.h"
 #include "options.h"
 #include "payrecord/actions.h"
+#include "payrecord/store.h"
 #include "period/keys.h"
 #include "period/payperiod.h"
 #include "rtl/datetime.h"
@@ -43,6 +44,9 @@ std::string grouped(long long n) {
     }
     return (n < 0 ? "-" : "") + out;
 }
+
+// The bonus window's months of base pay ("基本給の月数") as it opens.
+constexpr const char* kBonusMonths = "1";
 
 // A SQLite database file starts with this header.
 bool looksLikeDatabase(const std::filesystem::path& file) {
@@ -100,7 +104,9 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
     // the program's start-up gives them; the stages then run as on a new one.
     data::renewKindChecks(dm);
 
-    if (spec.weekly) {
+    if (spec.bonus) {
+        report.key = period::bonusKey(spec.year, *spec.bonus);
+    } else if (spec.weekly) {
         // The typed day range is the period, and its last date the key.
         report.period = attendance::periodDates(spec.weekly->first, spec.weekly->second);
         report.key = period::payRecordKey(spec.year, spec.month, true, spec.weekly->second);
@@ -126,6 +132,24 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
         if (onStage) onStage(report.stages.back());
     };
 
+    if (spec.bonus) {
+        // The bonus window: "新規セット" makes one row for everyone in service
+        // (replacing the key's rows, as answering its question with yes), and
+        // "一括計算" computes them with the months field as the window opens.
+        stage("new bonus records", [&](Stage&) {
+            payrecord::replaceWithNewRows(c, dm.sum_tran, report.key, true);
+            return data::countPayRecords(dm, report.key);
+        });
+        stage("batch calculation", [&](Stage&) {
+            const payrecord::BatchResult r = payrecord::calculateBonus(
+                dm, report.key, kBonusMonths, std::stoi(spec.year), std::stoi(spec.month), today());
+            if (!r.stoppedBy.empty()) throw attendance::Refusal(r.stoppedBy);
+            return static_cast<long long>(r.rows);
+        });
+        dm.sum_tran.close();
+        c.close();
+        return report;
+    }
     if (spec.csv) {
         stage("CSV import", [&](Stage&) {
             return spec.layout == 2 ? payroll::importCsvLayout2(dm, *spec.csv)
@@ -168,10 +192,19 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
 
 int payrun(const Args& args) {
     return guarded("payrun", [&] {
-        const Options o = parseOptions(args, {"--year", "--month", "--csv", "--layout"}, true, {"--weekly"});
+        const Options o = parseOptions(args, {"--year", "--month", "--csv", "--layout", "--bonus"}, true, {"--weekly"});
         PayRunSpec spec;
         spec.dir = o.dir;
-        if (const auto weekly = o.pairs.find("--weekly"); weekly != o.pairs.end()) {
+        if (o.has("--bonus")) {
+            // No punches: a bonus is paid on the masters and the earlier pay.
+            if (o.pairs.count("--weekly") || o.has("--csv") || o.has("--layout"))
+                throw Usage("--bonus takes --year and --month only (no --weekly, --csv or --layout)");
+            if (!o.has("--year") || !o.has("--month"))
+                throw Usage("--bonus N needs --year YYYY and --month M, the month it is paid in");
+            spec.bonus = std::to_string(o.number("--bonus", 1, 1, 3));
+            spec.year = yearText(o);
+            spec.month = monthText(o);
+        } else if (const auto weekly = o.pairs.find("--weekly"); weekly != o.pairs.end()) {
             if (o.has("--year") || o.has("--month"))
                 throw Usage("give either --year and --month or --weekly FIRST LAST, not both");
             spec.weekly = {dayRangeText(weekly->second.first, "--weekly"),
@@ -194,8 +227,12 @@ int payrun(const Args& args) {
         // still name the original's database.
         std::printf("database: %s\n", workingDatabase(spec.dir).string().c_str());
         const PayRunReport r = payRunFolder(spec, printStage);
-        std::printf("pay period: %s - %s, key %s\n", r.period.firstText.c_str(), r.period.lastText.c_str(),
-                    r.key.c_str());
+        if (spec.bonus)
+            std::printf("bonus key %s, tax rate from each employee's last monthly pay before %s/%s\n", r.key.c_str(),
+                        spec.year.c_str(), spec.month.c_str());
+        else
+            std::printf("pay period: %s - %s, key %s\n", r.period.firstText.c_str(), r.period.lastText.c_str(),
+                        r.key.c_str());
         std::printf("payrun total: %.3f s\n", r.total());
         return 0;
     });

@@ -108,8 +108,9 @@ int run(const Args& args) {
         g.year = now.year;
         g.month = now.month;
         const Generated made = generateFolder(g);
-        std::printf("generated: %lld employees, %lld punches, pay period %s - %s\n", made.employees, made.lines * 2,
-                    made.periodFirst.c_str(), made.periodLast.c_str());
+        const PunchFile& punches = made.months.front();
+        std::printf("generated: %lld employees, %lld punches, pay period %s - %s\n", made.employees, punches.lines * 2,
+                    punches.periodFirst.c_str(), punches.periodLast.c_str());
         std::fflush(stdout);
 
         PayRunSpec p;
@@ -118,7 +119,7 @@ int run(const Args& args) {
         char month[4];
         std::snprintf(month, sizeof month, "%02d", g.month);
         p.month = month;
-        p.csv = made.csv;
+        p.csv = punches.csv;
         p.layout = 1;
         double importSeconds = 0;
         const PayRunReport report = payRunFolder(p, [&](const Stage& s) {

@@ -28,13 +28,21 @@ struct GenerateSpec {
     unsigned seed = 1;
     int missingClockOuts = 0;
     int weeklyStaff = 0;  // the last N employees are paid by the week or the day
+    int envelopes = 0;    // the first N employees are marked for the envelopes
+    // 0: the pay month's punches into punches.csv; N: those of N pay months
+    // from it on, one file each (punches-YYYY-MM.csv).
+    int months = 0;
+};
+// One pay month's punches.
+struct PunchFile {
+    std::filesystem::path csv;  // layout 1, CP932
+    std::string periodFirst, periodLast;
+    long long lines = 0;  // CSV lines after the header (one clock-in and one clock-out each)
 };
 struct Generated {
     std::filesystem::path database;
-    std::filesystem::path csv;  // the month's punches, layout 1, CP932
     long long employees = 0;
-    long long lines = 0;  // CSV lines after the header (one clock-in and one clock-out each)
-    std::string periodFirst, periodLast;
+    std::vector<PunchFile> months;  // in order, the first the pay month's
 };
 // Makes the working folder as a first start does (settings file, delivered
 // database), fills the masters and writes the punch CSV. Five employees give
@@ -42,7 +50,7 @@ struct Generated {
 // daily staff (E_REST_NN 1) are paid alternately by the day and by the hour,
 // the first of them and every third after it without health insurance.
 Generated generateFolder(const GenerateSpec& spec);
-// The CSV file name generate writes into the folder.
+// The CSV file name generate writes into the folder (one month).
 inline constexpr const char* kPunchCsvName = "punches.csv";
 
 // Today's date (local time), so that birth dates are counted back from the run.
@@ -56,6 +64,10 @@ struct PayRunSpec {
     // Weekly or daily pay instead of the month: the day range as the main
     // window holds it with "週払 OR 日払" ticked ("yy/mm/dd", EditD1 and EditD2).
     std::optional<std::pair<std::string, std::string>> weekly;
+    // A bonus instead: its number ("1" to "3", with `year` the key "26-1"),
+    // paid in the pay month `year`/`month`, whose previous month's pay sets
+    // the tax rate.
+    std::optional<std::string> bonus;
     std::optional<std::filesystem::path> csv;
     int layout = 1;
 };
@@ -78,6 +90,7 @@ struct PayRunReport {
 std::filesystem::path workingDatabase(const std::filesystem::path& dir);
 // The stages as a user runs them from the windows; `onStage` is told of each
 // as it ends. A stage that refuses raises Failure with the program's message.
+// A bonus runs the bonus window's "新規セット" and "一括計算" instead.
 PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const Stage&)>& onStage);
 // "name:  0.123 s  45,678 rows  (370,000 rows/s)"
 std::string describe(const Stage& stage);

@@ -1,6 +1,6 @@
 // tallyra-bench generate and payrun end to end on five fixed employees, with
-// the pay records worked out by hand below; and payrun on folders that hold
-// no working database.
+// the pay records worked out by hand below, and their bonus; and payrun on
+// folders that hold no working database.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -392,6 +392,115 @@ TEST_F(BenchFolder, AWeeklyRunKeysTheRecordsOfEveryoneWhoWorkedByTheLastDay) {
     c.close();
 }
 
+// ---- a year, a bonus, the envelopes -------------------------------------------------
+
+// --months writes one punch file per pay month, named by it, across the turn
+// of the year; the single punches.csv is then not written.
+TEST_F(BenchFolder, MonthsWriteOnePunchFilePerPayMonth) {
+    const Outcome g =
+        bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 12 --months 2", scratch);
+    ASSERT_EQ(g.code, 0) << g.err;
+    for (const char* line : {"pay period: 2026/12/21 - 2027/01/20\npunches: ", "pay period: 2027/01/21 - 2027/02/20\n"})
+        EXPECT_NE(g.out.find(line), std::string::npos) << line << "\n" << g.out;
+    EXPECT_TRUE(fs::is_regular_file(work / "punches-2026-12.csv"));
+    EXPECT_TRUE(fs::is_regular_file(work / "punches-2027-01.csv"));
+    EXPECT_FALSE(fs::exists(work / "punches.csv"));
+}
+
+// Two months of the five employees, July's file being the month worked out
+// by hand above, then a bonus paid in August: "新規セット" and "一括計算" of
+// the bonus window. The first two employees are marked for the envelopes.
+class BonusRun : public BenchFolder {
+protected:
+    void SetUp() override {
+        BenchFolder::SetUp();
+        const std::string dir = "'" + work.string() + "'";
+        const Outcome g =
+            bench("generate " + dir + " --employees 5 --year 2026 --month 7 --months 2 --envelopes 2", scratch);
+        ASSERT_EQ(g.code, 0) << g.err;
+        for (const char* month : {"07", "08"}) {
+            const Outcome m = bench("payrun " + dir + " --year 2026 --month " + month + " --csv '" +
+                                        (work / ("punches-2026-" + std::string(month) + ".csv")).string() + "'",
+                                    scratch);
+            ASSERT_EQ(m.code, 0) << m.err;
+        }
+        bonus = bench("payrun " + dir + " --bonus 1 --year 2026 --month 8", scratch);
+    }
+    Outcome bonus;
+};
+
+TEST_F(BonusRun, EachMonthOfTheYearIsRunFromItsOwnFile) {
+    db::Connection c((work / "Wendrasol.mdb").string());
+    const db::ResultSet july = c.select("SELECT S_TANCOD, S_TOTALT FROM sum_tran WHERE S_DATE = '26/07' ORDER BY 1");
+    ASSERT_EQ(july.rows.size(), std::size(kExpected));
+    for (size_t i = 0; i < july.rows.size(); ++i)
+        EXPECT_EQ(july.rows[i][1], db::Value(kExpected[i].batch.net)) << kExpected[i].name;
+    // August: 21 August to 20 September, 21 weekdays, every record computed.
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '26/08' AND S_DAYS = 21 AND S_TOTALT IS NOT NULL")
+                  .integer(),
+              5);
+}
+
+// The bonus base is a month of base pay for monthly staff (the window's
+// months field opens at 1); staff paid by the day or the hour get theirs
+// from the days and hours typed into the row, none here. Insurance is by
+// rate on the standard bonus (the bonus truncated to thousands), each amount
+// truncated; the tax rate comes from the bonus table by the pay after
+// insurance of the last monthly record before August, July's above.
+// 1 佐藤一郎, 300,000, aged 45: health and care together in the care column,
+//   300,000 x (49.25 + 8.1) / 1000 = 17,205; employment x 5 / 1000 = 1,500;
+//   pension x 91.5 / 1000 = 27,450; insurance 46,155. July after insurance
+//   318,650 - 50,870 = 267,780: 2 dependants, band 143,000-276,000, 2.042 %;
+//   tax Trunc((300,000 - 46,155 = 253,845) x 2.042 %) = Trunc(5,183.5) = 5,183;
+//   net 300,000 - 46,155 - 5,183 = 248,662.
+// 5 伊藤誠, 220,000, aged 67: health 220,000 x 49.25 / 1000 = 10,835, no care;
+//   employment 1,100; pension 20,130; insurance 32,065. July after insurance
+//   235,274 - 36,477 = 198,797: 乙, band 0-224,000, 10.21 %; tax
+//   (220,000 - 32,065 = 187,935) x 10.21 % = 19,188.16 -> 19,188 (half to
+//   even); net 220,000 - 32,065 - 19,188 = 168,747.
+TEST_F(BonusRun, NewRowsForEveryoneComputedAsTheBonusWindowDoes) {
+    ASSERT_EQ(bonus.code, 0) << bonus.err;
+    for (const char* line : {"new bonus records:", "batch calculation:", "bonus key 26-1,", "payrun total: "})
+        EXPECT_NE(bonus.out.find(line), std::string::npos) << line << "\n" << bonus.out;
+    db::Connection c((work / "Wendrasol.mdb").string());
+    const db::ResultSet rows = c.select(
+        "SELECT S_TANCOD, S_SHOYO_F = '1', S_SEQNO, S_BASKING, S_TOTALS, S_HOKEN, S_HOKENK, S_KOYOU, S_NENKIN, "
+        "S_SHAHO, S_ZEI_G, S_ZEI_K, S_TOTALT FROM sum_tran WHERE S_DATE = '26-1' ORDER BY S_TANCOD");
+    const std::vector<std::vector<long long>> expected = {
+        // code, bonus row, category, base, standard, health, care, employment, pension, insurance, tax, resident, net
+        {1, 1, 1, 300000, 300000, 0, 17205, 1500, 27450, 46155, 5183, 0, 248662},
+        {2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // by the hour: no hours typed
+        {3, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // by the day: no days typed
+        {4, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // by the hour
+        {5, 1, 2, 220000, 220000, 10835, 0, 1100, 20130, 32065, 19188, 0, 168747},
+    };
+    ASSERT_EQ(rows.rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t k = 0; k < expected[r].size(); ++k)
+            EXPECT_EQ(rows.rows[r][k].isNull() ? -1 : static_cast<long long>(rows.rows[r][k].real()), expected[r][k])
+                << "employee " << r + 1 << ", " << rows.columns[k];
+    c.close();
+
+    // Run again, the rows are replaced, not added to.
+    ASSERT_EQ(bench("payrun '" + work.string() + "' --bonus 1 --year 2026 --month 8", scratch).code, 0);
+    db::Connection again((work / "Wendrasol.mdb").string());
+    EXPECT_EQ(again.scalar("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '26-1'").integer(), 5);
+}
+
+// The printed forms find what the runs made: the bonus slips and the
+// envelopes of the two employees marked.
+TEST_F(BonusRun, TheBonusSlipsAndTheEnvelopesPrintTheirRecords) {
+    ASSERT_EQ(bonus.code, 0) << bonus.err;
+    const std::string dir = "'" + work.string() + "'";
+    const std::string pdf = " --pdf '" + (scratch / "out.pdf").string() + "'";
+    const Outcome slips = bench("render " + dir + " --form TfrmQR_KyuyoS --bonus 1 --year 2026" + pdf, scratch);
+    ASSERT_EQ(slips.code, 0) << slips.err;
+    EXPECT_NE(slips.out.find(", 5 record(s)"), std::string::npos) << slips.out;
+    const Outcome envelopes = bench("render " + dir + " --form TfrmQR_FutoL4" + pdf, scratch);
+    ASSERT_EQ(envelopes.code, 0) << envelopes.err;
+    EXPECT_NE(envelopes.out.find(", 2 record(s)"), std::string::npos) << envelopes.out;
+}
+
 struct WrongCommand {
     const char* name;
     const char* args;     // after DIR
@@ -400,12 +509,13 @@ struct WrongCommand {
 
 void PrintTo(const WrongCommand& w, std::ostream* os) { *os << w.name; }
 
-class WeeklyOptionsRefused : public BenchFolder, public ::testing::WithParamInterface<WrongCommand> {};
+class OptionsRefused : public BenchFolder, public ::testing::WithParamInterface<WrongCommand> {};
 
-TEST_P(WeeklyOptionsRefused, AsAWrongCommandLine) {
+TEST_P(OptionsRefused, AsAWrongCommandLine) {
     ASSERT_EQ(bench("generate '" + work.string() + "' --employees 5 --year 2026 --month 7", scratch).code, 0);
     std::string args = GetParam().args;
-    args.replace(args.find("DIR"), 3, work.string());
+    for (size_t at = args.find("DIR"); at != std::string::npos; at = args.find("DIR", at + work.string().size()))
+        args.replace(at, 3, work.string());
     const Outcome o = bench(args, scratch);
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.err.find(GetParam().message), std::string::npos) << o.err;
@@ -415,7 +525,7 @@ TEST_P(WeeklyOptionsRefused, AsAWrongCommandLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, WeeklyOptionsRefused,
+    Commands, OptionsRefused,
     ::testing::Values(
         WrongCommand{"WeeklyAndMonth", "payrun DIR --weekly 2026/07/21 2026/07/27 --year 2026 --month 7", "not both"},
         WrongCommand{"NotADate", "payrun DIR --weekly 2026/07/21 2026/07/32", "not a date (YYYY/MM/DD): 2026/07/32"},
@@ -424,7 +534,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrongCommand{"YearTwoDigitsCannotGive", "payrun DIR --weekly 2099/07/21 2099/07/27", "two digits"},
         WrongCommand{"OneDate", "payrun DIR --weekly 2026/07/21", "needs two values"},
         WrongCommand{"MoreWeeklyStaffThanEmployees", "generate DIR/more --employees 5 --weekly-staff 6",
-                     "--weekly-staff"}),
+                     "--weekly-staff"},
+        WrongCommand{"MoreEnvelopesThanEmployees", "generate DIR/more --employees 5 --envelopes 6", "--envelopes"},
+        WrongCommand{"NoMonths", "generate DIR/more --employees 5 --months 0", "--months"},
+        WrongCommand{"MonthsPast2099", "generate DIR/more --employees 5 --year 2099 --month 11 --months 3",
+                     "--months: '3' is not a whole number from 1 to 2"},
+        WrongCommand{"BonusWithPunches", "payrun DIR --bonus 1 --year 2026 --month 7 --csv DIR/punches.csv",
+                     "--bonus takes --year and --month only"},
+        WrongCommand{"BonusWithoutItsMonth", "payrun DIR --bonus 1 --year 2026", "--bonus N needs --year YYYY and"},
+        WrongCommand{"BonusNumberFour", "payrun DIR --bonus 4 --year 2026 --month 7",
+                     "--bonus: '4' is not a whole number from 1 to 3"}),
     [](const ::testing::TestParamInfo<WrongCommand>& info) { return std::string(info.param.name); });
 
 // ---- refusals ----------------------------------------------------------------------
