@@ -140,6 +140,22 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
             payrecord::replaceWithNewRows(c, dm.sum_tran, report.key, true);
             return data::countPayRecords(dm, report.key);
         });
+        if (spec.bonusDays || spec.bonusHours) {
+            stage("days and hours typed", [&](Stage&) {
+                long long rows = 0;
+                c.runJob([&] {
+                    const char* const ofPayKind =
+                        " WHERE S_DATE = ? AND S_TANCOD IN (SELECT E_NO FROM emp_tanka WHERE E_PAYKBN = ?)";
+                    if (spec.bonusDays)
+                        rows += c.execute(std::string("UPDATE sum_tran SET S_DAYS = ?") + ofPayKind,
+                                          {*spec.bonusDays, report.key, "1"});
+                    if (spec.bonusHours)
+                        rows += c.execute(std::string("UPDATE sum_tran SET S_KINMU = ?") + ofPayKind,
+                                          {*spec.bonusHours * 60, report.key, "2"});
+                });
+                return rows;
+            });
+        }
         stage("batch calculation", [&](Stage&) {
             const payrecord::BatchResult r = payrecord::calculateBonus(
                 dm, report.key, kBonusMonths, std::stoi(spec.year), std::stoi(spec.month), today());
@@ -192,7 +208,9 @@ PayRunReport payRunFolder(const PayRunSpec& spec, const std::function<void(const
 
 int payrun(const Args& args) {
     return guarded("payrun", [&] {
-        const Options o = parseOptions(args, {"--year", "--month", "--csv", "--layout", "--bonus"}, true, {"--weekly"});
+        const Options o =
+            parseOptions(args, {"--year", "--month", "--csv", "--layout", "--bonus", "--bonus-days", "--bonus-hours"},
+                         true, {"--weekly"});
         PayRunSpec spec;
         spec.dir = o.dir;
         if (o.has("--bonus")) {
@@ -202,6 +220,8 @@ int payrun(const Args& args) {
             if (!o.has("--year") || !o.has("--month"))
                 throw Usage("--bonus N needs --year YYYY and --month M, the month it is paid in");
             spec.bonus = std::to_string(o.number("--bonus", 1, 1, 3));
+            if (o.has("--bonus-days")) spec.bonusDays = o.number("--bonus-days", 0, 0, 31);
+            if (o.has("--bonus-hours")) spec.bonusHours = o.number("--bonus-hours", 0, 0, 744);
             spec.year = yearText(o);
             spec.month = monthText(o);
         } else if (const auto weekly = o.pairs.find("--weekly"); weekly != o.pairs.end()) {
@@ -217,6 +237,8 @@ int payrun(const Args& args) {
             spec.year = yearText(o);
             spec.month = monthText(o);
         }
+        if (!o.has("--bonus") && (o.has("--bonus-days") || o.has("--bonus-hours")))
+            throw Usage("--bonus-days and --bonus-hours go with --bonus N");
         if (o.has("--layout") && !o.has("--csv")) throw Usage("option --layout needs --csv FILE");
         spec.layout = static_cast<int>(o.number("--layout", 1, 1, 2));
         if (o.has("--csv")) {

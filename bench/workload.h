@@ -68,6 +68,10 @@ struct PayRunSpec {
     // paid in the pay month `year`/`month`, whose previous month's pay sets
     // the tax rate.
     std::optional<std::string> bonus;
+    // What a user types into the bonus rows of staff paid by the day (日数)
+    // and by the hour (勤務時間, in hours) before "一括計算": their bonus is
+    // a multiple of their wage for that many days or hours.
+    std::optional<long long> bonusDays, bonusHours;
     std::optional<std::filesystem::path> csv;
     int layout = 1;
 };

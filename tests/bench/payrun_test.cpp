@@ -487,6 +487,33 @@ TEST_F(BonusRun, NewRowsForEveryoneComputedAsTheBonusWindowDoes) {
     EXPECT_EQ(again.scalar("SELECT COUNT(*) FROM sum_tran WHERE S_DATE = '26-1'").integer(), 5);
 }
 
+// Staff paid by the day or the hour get the days and hours a user types into
+// their bonus rows before "一括計算": a month of base pay (the months field
+// at 1) is their wage for that many days or hours.
+TEST_F(BonusRun, DaysAndHoursTypedGiveTheDayAndHourStaffTheirBonus) {
+    ASSERT_EQ(bench("payrun '" + work.string() + "' --bonus 1 --year 2026 --month 8 --bonus-days 20 --bonus-hours 160",
+                    scratch)
+                  .code,
+              0);
+    db::Connection c((work / "Wendrasol.mdb").string());
+    const db::ResultSet rows = c.select(
+        "SELECT S_TANCOD, S_DAYS, S_KINMU, S_BASKING, S_TOTALT > 0 FROM sum_tran WHERE S_DATE = '26-1' "
+        "ORDER BY S_TANCOD");
+    const std::vector<std::vector<long long>> expected = {
+        // code, days, minutes, bonus base, net above 0
+        {1, 0, 0, 300000, 1},     // by the month: unchanged
+        {2, 0, 9600, 192000, 1},  // 1,200 an hour x 9,600 minutes / 60
+        {3, 20, 0, 280000, 1},    // 14,000 a day x 20 days
+        {4, 0, 9600, 176000, 1},  // 1,100 an hour x 9,600 minutes / 60
+        {5, 0, 0, 220000, 1},     // by the month: unchanged
+    };
+    ASSERT_EQ(rows.rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t k = 0; k < expected[r].size(); ++k)
+            EXPECT_EQ(rows.rows[r][k].isNull() ? 0 : static_cast<long long>(rows.rows[r][k].real()), expected[r][k])
+                << "employee " << r + 1 << ", " << rows.columns[k];
+}
+
 // The printed forms find what the runs made: the bonus slips and the
 // envelopes of the two employees marked.
 TEST_F(BonusRun, TheBonusSlipsAndTheEnvelopesPrintTheirRecords) {
@@ -543,7 +570,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "--bonus takes --year and --month only"},
         WrongCommand{"BonusWithoutItsMonth", "payrun DIR --bonus 1 --year 2026", "--bonus N needs --year YYYY and"},
         WrongCommand{"BonusNumberFour", "payrun DIR --bonus 4 --year 2026 --month 7",
-                     "--bonus: '4' is not a whole number from 1 to 3"}),
+                     "--bonus: '4' is not a whole number from 1 to 3"},
+        WrongCommand{"BonusDaysWithoutABonus", "payrun DIR --year 2026 --month 7 --bonus-days 20",
+                     "--bonus-days and --bonus-hours go with --bonus N"},
+        WrongCommand{"BonusDaysBeyondAMonth", "payrun DIR --bonus 1 --year 2026 --month 7 --bonus-days 32",
+                     "--bonus-days: '32' is not a whole number from 0 to 31"}),
     [](const ::testing::TestParamInfo<WrongCommand>& info) { return std::string(info.param.name); });
 
 // ---- refusals ----------------------------------------------------------------------
