@@ -24,7 +24,7 @@
 #include "reports/ledger.h"
 #include "reports/ledgerdata.h"
 #include "rtl/errors.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "rtl/textfile.h"
 #include "subcommands.h"
 #include "yearend/withholding.h"

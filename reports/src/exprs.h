@@ -9,7 +9,7 @@
 #include "report/report.h"
 #include "reports/slipdata.h"
 #include "rtl/format.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 
 namespace reports {
 

@@ -3,7 +3,7 @@
 #include "exprs.h"
 #include "reports/slipdata.h"
 #include "rtl/format.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 
 namespace reports {
 

@@ -26,12 +26,12 @@
 #include <iterator>
 #include <memory>
 
-#include "app/DlgAboutBox.h"
-#include "app/commands.h"
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/shell.h"
-#include "app/subwindows.h"
+#include "app/ui/DlgAboutBox.h"
+#include "app/ui/commands.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/shell.h"
+#include "app/ui/subwindows.h"
 #include "app/workstate.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"

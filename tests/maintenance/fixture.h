@@ -19,13 +19,13 @@
 #include <memory>
 #include <string>
 
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "db/connection.h"
-#include "maintenance/registration.h"
+#include "maintenance/ui/registration.h"
 #include "mainwindowtest.h"
 #include "rtl/textfile.h"
 #include "ui/action.h"

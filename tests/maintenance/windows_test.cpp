@@ -3,9 +3,9 @@
 #include "fixture.h"
 
 #include "data/dbfile.h"
-#include "maintenance/DB_Pack.h"
-#include "maintenance/NenCopy.h"
-#include "maintenance/SysSet.h"
+#include "maintenance/ui/DB_Pack.h"
+#include "maintenance/ui/NenCopy.h"
+#include "maintenance/ui/SysSet.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/errors.h"

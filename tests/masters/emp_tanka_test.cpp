@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
-#include "masters/Emp_Tanka.h"
-#include "masters/masterform.h"
+#include "masters/ui/Emp_Tanka.h"
+#include "masters/ui/masterform.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "ui/action.h"

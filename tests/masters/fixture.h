@@ -17,7 +17,7 @@
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "db/connection.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"
 #include "ui/dialogs.h"

@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "mainwindowtest.h"
-#include "masters/Sys_mas.h"
-#include "masters/registration.h"
+#include "masters/ui/Sys_mas.h"
+#include "masters/ui/registration.h"
 #include "rtl/textfile.h"
 #include "ui/action.h"
 

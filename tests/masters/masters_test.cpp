@@ -10,15 +10,15 @@
 #include <functional>
 #include <set>
 
-#include "masters/Company.h"
-#include "masters/Emp_Tanka.h"
-#include "masters/Emp_mas.h"
-#include "masters/Job_kbn.h"
-#include "masters/Sys_mas.h"
-#include "masters/Title_mas.h"
-#include "masters/masterform.h"
-#include "masters/registration.h"
 #include "masters/rules.h"
+#include "masters/ui/Company.h"
+#include "masters/ui/Emp_Tanka.h"
+#include "masters/ui/Emp_mas.h"
+#include "masters/ui/Job_kbn.h"
+#include "masters/ui/Sys_mas.h"
+#include "masters/ui/Title_mas.h"
+#include "masters/ui/masterform.h"
+#include "masters/ui/registration.h"
 #include "ui/action.h"
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"

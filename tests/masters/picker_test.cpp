@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QVBoxLayout>
 
-#include "masters/Emp_Seek.h"
-#include "masters/registration.h"
+#include "masters/ui/Emp_Seek.h"
+#include "masters/ui/registration.h"
 #include "rtl/errors.h"
 #include "ui/action.h"
 #include "ui/dbgrid.h"

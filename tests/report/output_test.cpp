@@ -19,7 +19,7 @@
 
 #include "report/csv.h"
 #include "report/paint.h"
-#include "report/preview.h"
+#include "report/ui/preview.h"
 #include "rtl/errors.h"
 #include "rtl/textfile.h"
 #include "ui/dialogs.h"

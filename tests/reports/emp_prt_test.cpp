@@ -6,9 +6,9 @@
 #include <QPointer>
 
 #include "data/DB_Acs.h"
-#include "report/preview.h"
-#include "reports/Emp_Prt.h"
-#include "reports/forms.h"
+#include "report/ui/preview.h"
+#include "reports/ui/Emp_Prt.h"
+#include "reports/ui/forms.h"
 #include "ui/action.h"
 #include "ui/dbgrid.h"
 

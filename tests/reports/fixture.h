@@ -16,7 +16,7 @@
 #include "report/layout.h"
 #include "reports/printstate.h"
 #include "rtl/format.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "ui/dialogs.h"
 
 namespace rtest {

@@ -6,8 +6,8 @@
 #include <QPointer>
 
 #include "period/workstate.h"
-#include "report/preview.h"
-#include "reports/forms.h"
+#include "report/ui/preview.h"
+#include "reports/ui/forms.h"
 
 using namespace rtest;
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
-#include "report/preview.h"
-#include "reports/Emp_Prt.h"
-#include "reports/forms.h"
-#include "reports/register.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
+#include "report/ui/preview.h"
+#include "reports/ui/Emp_Prt.h"
+#include "reports/ui/forms.h"
+#include "reports/ui/register.h"
 #include "rtl/textfile.h"
 #include "ui/action.h"
 #include "ui/controls.h"
@@ -29,7 +29,7 @@ protected:
         QDir::setCurrent(work.path());
         rtl::writeLines(QDir(work.path()).filePath(QStringLiteral("Quendar.ini")).toStdString(), {dbPath});
         for (const auto& f : reports::reportForms())
-            app::subWindows().registerReport(f.formName, f.create,
+            app::subWindows().registerReport(f.formName, reports::formCreator(f),
                                              [](QObject* o) { static_cast<reports::ReportForm*>(o)->Preview(); });
         store = std::make_unique<app::FileRegionalStore>(
             QDir(work.path()).filePath(QStringLiteral("cfg/International.conf")).toStdString());

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "reports/ClossRep.h"
-#include "reports/MKyuyoRep.h"
 #include "reports/crosstable.h"
 #include "reports/ledger.h"
+#include "reports/ui/ClossRep.h"
+#include "reports/ui/MKyuyoRep.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "workfolder.h"

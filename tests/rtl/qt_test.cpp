@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/datetime.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 
 using namespace rtl;
 

@@ -1,6 +1,6 @@
 #include "mainwindowtest.h"
 
-#include "app/commands.h"
+#include "app/ui/commands.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "rtl/textfile.h"

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "db/connection.h"
 #include "ui/dialogs.h"
 

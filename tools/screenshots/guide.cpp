@@ -35,14 +35,14 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/shell.h"
-#include "app/subwindows.h"
+#include "app/ui/commands.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/shell.h"
+#include "app/ui/subwindows.h"
+#include "attendance/ui/MainRep.h"
 #include "data/DB_Acs.h"
-#include "paydata/MainRep.h"
-#include "report/preview.h"
+#include "report/ui/preview.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/textfile.h"

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/commands.h"
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/commands.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "data/DB_Acs.h"
 #include "ui/action.h"
 #include "ui/app.h"

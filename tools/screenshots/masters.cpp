@@ -10,13 +10,13 @@
 
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
-#include "masters/Company.h"
-#include "masters/Emp_Seek.h"
-#include "masters/Emp_Tanka.h"
-#include "masters/Emp_mas.h"
-#include "masters/Job_kbn.h"
-#include "masters/Sys_mas.h"
-#include "masters/Title_mas.h"
+#include "masters/ui/Company.h"
+#include "masters/ui/Emp_Seek.h"
+#include "masters/ui/Emp_Tanka.h"
+#include "masters/ui/Emp_mas.h"
+#include "masters/ui/Job_kbn.h"
+#include "masters/ui/Sys_mas.h"
+#include "masters/ui/Title_mas.h"
 #include "ui/app.h"
 
 namespace {

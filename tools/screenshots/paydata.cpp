@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "attendance/ui/ClockDialogs.h"
+#include "attendance/ui/MainRep.h"
+#include "attendance/ui/register.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
-#include "paydata/ClockDialogs.h"
-#include "paydata/MainRep.h"
-#include "paydata/register.h"
 #include "period/workstate.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"

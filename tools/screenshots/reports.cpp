@@ -9,9 +9,9 @@
 
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
-#include "reports/ClossRep.h"
-#include "reports/MKyuyoRep.h"
 #include "reports/crosstable.h"
+#include "reports/ui/ClossRep.h"
+#include "reports/ui/MKyuyoRep.h"
 #include "rtl/datetime.h"
 #include "ui/app.h"
 #include "ui/dialogs.h"

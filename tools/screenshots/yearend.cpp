@@ -16,7 +16,7 @@
 #include "ui/action.h"
 #include "ui/app.h"
 #include "ui/dialogs.h"
-#include "yearend/GensenInp.h"
+#include "yearend/ui/GensenInp.h"
 #include "yearend/withholding.h"
 
 int main(int argc, char** argv) {

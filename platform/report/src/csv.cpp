@@ -1,6 +1,6 @@
 #include "report/csv.h"
 
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "rtl/textfile.h"
 
 namespace report {

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "rtl/errors.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "ui/fonts.h"
 
 namespace report {

@@ -2,7 +2,7 @@
 
 #include "db/rowreader.h"
 #include "rtl/format.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 
 namespace report {
 

@@ -5,7 +5,7 @@
 #include <db/dataset.h>
 
 #include <rtl/errors.h>
-#include <rtl/qt.h>
+#include <rtl/qt/adapters.h>
 #include <rtl/strings.h>
 
 namespace ui {

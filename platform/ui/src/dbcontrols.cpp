@@ -9,7 +9,7 @@
 #include <rtl/clock.h>
 #include <rtl/datetime.h>
 #include <rtl/errors.h>
-#include <rtl/qt.h>
+#include <rtl/qt/adapters.h>
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include <db/dataset.h>
 
 #include <rtl/errors.h>
-#include <rtl/qt.h>
+#include <rtl/qt/adapters.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>

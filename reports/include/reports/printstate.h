@@ -18,8 +18,4 @@ struct PrintState : period::WorkState {
     std::string payKey() const { return payRecordKey(); }
 };
 
-// The program's working state now, with the employee of the withholding-slip
-// preparation window "frmGensenInp".
-PrintState currentPrintState();
-
 }  // namespace reports

@@ -4,7 +4,7 @@
 
 #include "rtl/datetime.h"
 #include "rtl/format.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "rtl/strings.h"
 
 namespace yearend {

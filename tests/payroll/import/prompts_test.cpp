@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "fixture.h"
-#include "importprompts/importprompts.h"
+#include "import/ui/importprompts.h"
 #include "mainwindowstandin.h"
 #include "rtl/errors.h"
 #include "ui/busy.h"

@@ -8,13 +8,13 @@
 #include <QTest>
 
 #include "fixture.h"
-#include "masters/Emp_Seek.h"
-#include "masters/Emp_Tanka.h"
-#include "masters/registration.h"
+#include "masters/ui/Emp_Seek.h"
+#include "masters/ui/Emp_Tanka.h"
+#include "masters/ui/registration.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
-#include "timecard/TimeInp.h"
-#include "timecard/TimeInpRep.h"
+#include "timecard/ui/TimeInp.h"
+#include "timecard/ui/TimeInpRep.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"

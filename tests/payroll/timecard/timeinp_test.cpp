@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
-#include "timecard/TimeInp.h"
+#include "timecard/ui/TimeInp.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"

@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
-#include "timecard/TimeInpRep.h"
+#include "timecard/ui/TimeInpRep.h"
 #include "ui/action.h"
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"

@@ -8,18 +8,18 @@
 
 #include <memory>
 
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "mainwindowtest.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/textfile.h"
-#include "timecard/TimeInp.h"
-#include "timecard/TimeInpRep.h"
-#include "timecard/register.h"
+#include "timecard/ui/TimeInp.h"
+#include "timecard/ui/TimeInpRep.h"
+#include "timecard/ui/register.h"
 #include "ui/action.h"
 #include "ui/dialogs.h"
 

@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "report/layout.h"
 #include "rtl/datetime.h"
-#include "rtl/qt.h"
+#include "rtl/qt/adapters.h"
 #include "yearend/slip.h"
 
 namespace yearend::testing {

@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "app/commands.h"
-#include "app/frmMain.h"
 #include "app/regionalformats.h"
-#include "app/subwindows.h"
+#include "app/ui/commands.h"
+#include "app/ui/frmMain.h"
+#include "app/ui/subwindows.h"
 #include "data/DB_Acs.h"
 #include "data/delivered.h"
 #include "mainwindowtest.h"
-#include "report/preview.h"
-#include "reports/forms.h"
+#include "report/ui/preview.h"
+#include "reports/ui/forms.h"
 #include "rtl/clock.h"
 #include "rtl/datetime.h"
 #include "rtl/textfile.h"
@@ -26,7 +26,7 @@
 #include "ui/controls.h"
 #include "ui/dbcontrols.h"
 #include "ui/dialogs.h"
-#include "yearend/GensenInp.h"
+#include "yearend/ui/GensenInp.h"
 #include "yearend/withholding.h"
 
 namespace {
