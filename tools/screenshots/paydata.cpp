@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     state.workDir = dir.path().toStdString();
     period::setWorkState(state);
 
-    paydata::createDlgOutTime();
+    attendance::createDlgOutTime();
     const QString out = QString::fromLocal8Bit(argv[1]);
     int rc = 0;
     auto* w = ui::createForm<TfrmMainRep>();

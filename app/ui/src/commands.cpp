@@ -34,10 +34,10 @@ void registerSubWindows() {
     for (const auto& form : maintenance::maintenanceForms()) hub.registerForm(form.formName, form.create);
     timecard::registerWindows(
         [&hub](const QString& name, timecard::FormFactory create) { hub.registerForm(name, std::move(create)); });
-    paydata::registerWindows(
-        [&hub](const QString& name, paydata::FormFactory create) { hub.registerForm(name, std::move(create)); });
-    total::registerWindows(
-        [&hub](const QString& name, total::FormFactory create) { hub.registerForm(name, std::move(create)); });
+    attendance::registerWindows(
+        [&hub](const QString& name, attendance::FormFactory create) { hub.registerForm(name, std::move(create)); });
+    payrecord::registerWindows(
+        [&hub](const QString& name, payrecord::FormFactory create) { hub.registerForm(name, std::move(create)); });
     reports::registerWindows(
         [&hub](const QString& name, reports::FormFactory create) { hub.registerForm(name, std::move(create)); });
     yearend::registerWindows(
@@ -96,8 +96,8 @@ std::vector<QPointer<QObject>>& startupObjects() {
 void createStartupObjects() {
     // In this order, each freed at the end.
     startupObjects().push_back(masters::createEmpSeek());
-    startupObjects().push_back(paydata::createDlgOutTime());
-    startupObjects().push_back(paydata::createDlgInTime());
+    startupObjects().push_back(attendance::createDlgOutTime());
+    startupObjects().push_back(attendance::createDlgInTime());
 }
 
 void destroyStartupObjects() {

@@ -42,8 +42,8 @@ namespace {
 class PayDataWindow : public tsupport::MainWindowTest {
 protected:
     void registerWindows() override {
-        paydata::registerWindows(
-            [this](const QString& name, paydata::FormFactory create) { registerForm(name, std::move(create)); });
+        attendance::registerWindows(
+            [this](const QString& name, attendance::FormFactory create) { registerForm(name, std::move(create)); });
         createStartupObjects();
     }
     void SetUp() override {
@@ -373,7 +373,7 @@ TEST_F(PayDataWindow, ColumnViewIsSavedReadAndApplied) {
     w->CheckBox[0]->setChecked(true);
     w->CheckBox[3]->setChecked(true);
     w->Button4->click();
-    const std::filesystem::path file = paydata::columnViewFile(work.path().toStdString());
+    const std::filesystem::path file = attendance::columnViewFile(work.path().toStdString());
     EXPECT_EQ(rtl::readTextFile(file), "1\r\n\r\n\r\n1\r\n\r\n\r\n");
     // Time mode shows the ticked kinds' time columns.
     w->Button5->click();
@@ -388,7 +388,7 @@ TEST_F(PayDataWindow, ColumnViewIsSavedReadAndApplied) {
     EXPECT_TRUE(w->DBGrid1->columns()[8].visible);
     // A short file ticks the lines it has; "01" and "1 " tick nothing.
     rtl::writeLines(file, {"01", "1", "1 "});
-    EXPECT_EQ(paydata::readColumnView(file), (paydata::ColumnView{false, true, false, false, false, false}));
+    EXPECT_EQ(attendance::readColumnView(file), (attendance::ColumnView{false, true, false, false, false, false}));
 }
 
 // Each view check box shows the time column of its own kind, and in amount

@@ -81,7 +81,7 @@ std::string TfrmMainRep::workDir() const { return period::workState().workDir; }
 
 void TfrmMainRep::FormShow() {
     // 1. The column view.
-    if (const auto view = paydata::readColumnView(paydata::columnViewFile(workDir()))) {
+    if (const auto view = attendance::readColumnView(attendance::columnViewFile(workDir()))) {
         for (int i = 0; i < 6; ++i)
             if ((*view)[i]) CheckBox[i]->setChecked(true);
     } else {
@@ -251,13 +251,15 @@ void TfrmMainRep::Act_ViewExecute() {
     }
 }
 
-paydata::ColumnView TfrmMainRep::columnView() const {
-    paydata::ColumnView view{};
+attendance::ColumnView TfrmMainRep::columnView() const {
+    attendance::ColumnView view{};
     for (int i = 0; i < 6; ++i) view[i] = CheckBox[i]->isChecked();
     return view;
 }
 
-void TfrmMainRep::Act_FileSaveExecute() { paydata::writeColumnView(paydata::columnViewFile(workDir()), columnView()); }
+void TfrmMainRep::Act_FileSaveExecute() {
+    attendance::writeColumnView(attendance::columnViewFile(workDir()), columnView());
+}
 
 void TfrmMainRep::Avt_ChangeExecute() {
     db::Table& t = dm_.kimu_tran;

@@ -7,7 +7,7 @@
 #include "rtl/strings.h"
 #include "rtl/textfile.h"
 
-namespace paydata {
+namespace attendance {
 
 std::filesystem::path columnViewFile(const std::filesystem::path& workDir) { return workDir / "SetView.cnd"; }
 
@@ -29,4 +29,4 @@ void writeColumnView(const std::filesystem::path& file, const ColumnView& view) 
     rtl::writeLines(file, lines);
 }
 
-}  // namespace paydata
+}  // namespace attendance

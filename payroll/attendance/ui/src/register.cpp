@@ -3,7 +3,7 @@
 #include "attendance/ui/ClockDialogs.h"
 #include "attendance/ui/MainRep.h"
 
-namespace paydata {
+namespace attendance {
 
 void registerWindows(const std::function<void(const QString& formName, FormFactory create)>& add) {
     add(QStringLiteral("frmMainRep"), [](QWidget* owner) -> QObject* { return ui::createForm<TfrmMainRep>(owner); });
@@ -24,4 +24,4 @@ T* keep(T*& reference, T* dialog) {
 QObject* createDlgOutTime() { return keep(DlgOutTime, ui::createForm<TDlgOutTime>()); }
 QObject* createDlgInTime() { return keep(DlgInTime, ui::createForm<TDlgInTime>()); }
 
-}  // namespace paydata
+}  // namespace attendance

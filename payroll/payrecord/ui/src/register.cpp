@@ -4,7 +4,7 @@
 #include "payrecord/ui/TotalB.h"
 #include "payrecord/ui/calcdialogs.h"
 
-namespace total {
+namespace payrecord {
 
 void registerWindows(const std::function<void(const QString& formName, FormFactory create)>& add) {
     add(QStringLiteral("frmTotal"), [](QWidget* owner) -> QObject* { return ui::createForm<TfrmTotal>(owner); });
@@ -14,4 +14,4 @@ void registerWindows(const std::function<void(const QString& formName, FormFacto
         [](QWidget* owner) -> QObject* { return ui::createForm<TDlgCalcCount>(owner); });
 }
 
-}  // namespace total
+}  // namespace payrecord

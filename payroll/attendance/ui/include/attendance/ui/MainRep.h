@@ -107,7 +107,7 @@ private:
     void checkPeriodIsCurrent();
     // Shows a refusal of a job.
     void showMessages(const std::vector<std::string>& messages);
-    paydata::ColumnView columnView() const;
+    attendance::ColumnView columnView() const;
     std::string workDir() const;
 
     data::TDataModule1& dm_;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace paydata {
+namespace attendance {
 
 using ColumnView = std::array<bool, 6>;
 
@@ -21,4 +21,4 @@ std::optional<ColumnView> readColumnView(const std::filesystem::path& file);
 // rtl::FileError when the file cannot be written.
 void writeColumnView(const std::filesystem::path& file, const ColumnView& view);
 
-}  // namespace paydata
+}  // namespace attendance

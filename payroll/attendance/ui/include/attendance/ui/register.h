@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace paydata {
+namespace attendance {
 
 using FormFactory = std::function<QObject*(QWidget* owner)>;
 
@@ -19,4 +19,4 @@ void registerWindows(const std::function<void(const QString& formName, FormFacto
 QObject* createDlgOutTime();
 QObject* createDlgInTime();
 
-}  // namespace paydata
+}  // namespace attendance

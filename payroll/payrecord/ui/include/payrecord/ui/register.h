@@ -9,11 +9,11 @@
 
 #include <functional>
 
-namespace total {
+namespace payrecord {
 
 using FormFactory = std::function<QObject*(QWidget* owner)>;
 
 // Calls `add` for "frmTotal", "frmTotalB", "DlgCalcTime" and "DlgCalcCount".
 void registerWindows(const std::function<void(const QString& formName, FormFactory create)>& add);
 
-}  // namespace total
+}  // namespace payrecord
