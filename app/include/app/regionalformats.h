@@ -6,7 +6,7 @@
 // text file in the user's configuration folder (one "name=value" per line).
 // The program's own conversions never read it: they always use the forced
 // formats. The store is kept so that the save, force and restore steps behave
-// as users of the Windows program know them.
+// as users know them from the desktop's regional settings.
 #pragma once
 
 #include <map>

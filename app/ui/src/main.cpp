@@ -20,8 +20,8 @@
 
 namespace {
 
-// Where the Windows program kept its help file. Kept as the application's
-// help file setting; the help menu opens Tallyra2.htm of the working folder.
+// The application's help file setting, as installations on Windows name it;
+// the help menu opens Tallyra2.htm of the working folder.
 const char* const HelpFile = "C:\\Program Files\\Marvolt\\Tallyra\\Tallyra2.htm";
 
 // The attendance import and recomputation take their interval splits from

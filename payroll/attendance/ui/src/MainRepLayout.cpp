@@ -25,8 +25,8 @@
 
 namespace {
 
-// Column widths are those of the original screen at its smaller font; our
-// font needs a quarter more, or dates and times are cut off.
+// Column widths are given for a smaller font; the IPA font needs a quarter
+// more, or dates and times are cut off.
 int scaled(int width) { return width * 5 / 4; }
 
 QString q(const char* utf8) { return QString::fromUtf8(utf8); }

@@ -3,8 +3,8 @@
 //
 // A dataset holds a snapshot of its rows, read when it opens: later SQL
 // changes do not alter them until refresh(). All users share its one current
-// row. Fields are read and written by name; the read rules are those of the
-// Windows program's fields:
+// row. Fields are read and written by name; the read rules are the ones every
+// caller relies on:
 //   NULL number -> 0, NULL text -> "", NULL date-time -> 0 (1899-12-30);
 //   text read as a number goes through rtl::strToInt / strToFloat /
 //   strToDateTime, so empty text (and NULL text) read as an integer is an

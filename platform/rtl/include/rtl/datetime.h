@@ -56,8 +56,7 @@ bool tryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out);
 // some tens of thousands (2011-08-05 23:01:20.429 encodes as
 // 0x40E3E71EB24AE314, one above the nearest double). The interval library's
 // results are bit-exact on this encoding, so it stays. For days before 1899-12-30 the time is
-// subtracted (day - fraction), as the stored values of the Windows program
-// have it.
+// subtracted (day - fraction), as stored date-times of that age have it.
 TDateTime encodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
 
 // Decoding rounds the value to the nearest millisecond first, so a value a

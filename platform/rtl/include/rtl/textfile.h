@@ -1,6 +1,6 @@
 // Reading and writing text files.
 //
-// Files from the Windows program and from time recorders are in the Japanese
+// Files written on Windows desktops and by time recorders are in the Japanese
 // Windows code page (CP932); our own files are UTF-8; some programs write
 // UTF-16 with a byte-order mark. Reading takes UTF-16 when the bytes start
 // with its byte-order mark, else UTF-8 when they are valid UTF-8 (a UTF-8
